@@ -1,0 +1,26 @@
+# Refuses built-in values that cannot work, before anything is compiled.
+
+function(zelvo_require_url variable)
+    set(value "${${variable}}")
+    if(NOT value MATCHES "^[A-Za-z][A-Za-z0-9+.-]*:")
+        message(FATAL_ERROR "${variable} is not a valid URL (it has no scheme): '${value}'")
+    endif()
+    if(value MATCHES "[ \t\r\n\"\\\\]")
+        message(FATAL_ERROR "${variable} is not a valid URL (blank, quote or backslash): '${value}'")
+    endif()
+    string(TOLOWER "${value}" lowered)
+    if(lowered MATCHES "^https?:" AND NOT lowered MATCHES "^https?://[^/?#@:]+(:[0-9]*)?([/?#].*)?$")
+        message(FATAL_ERROR "${variable} is not a valid URL (no valid host): '${value}'")
+    endif()
+endfunction()
+
+zelvo_require_url(ZELVO_START_URL)
+zelvo_require_url(ZELVO_UPDATE_ENDPOINT)
+
+string(LENGTH "${ZELVO_UPDATE_PUBKEY}" pubkey_length)
+if(NOT pubkey_length EQUAL 152 OR NOT ZELVO_UPDATE_PUBKEY MATCHES "^[A-Za-z0-9+/]+=*$")
+    message(FATAL_ERROR "ZELVO_UPDATE_PUBKEY must be 152 characters of Base64 (a minisign public key file)")
+endif()
+if(ZELVO_EXTRA_CA_FILE AND NOT EXISTS "${ZELVO_EXTRA_CA_FILE}")
+    message(FATAL_ERROR "ZELVO_EXTRA_CA_FILE names a file that does not exist: '${ZELVO_EXTRA_CA_FILE}'")
+endif()
