@@ -1,16 +1,27 @@
-# Refuses built-in values that cannot work, before anything is compiled.
+# Refuses built-in values that cannot work, before anything is compiled. The two addresses are
+# checked with the program's own URL parser, built once into a small checking tool.
+
+file(GLOB url_sources ${CMAKE_SOURCE_DIR}/src/platform/url/*.cpp)
+try_compile(url_check_built ${CMAKE_BINARY_DIR}/url_check_build
+    SOURCES ${CMAKE_SOURCE_DIR}/src/platform/url/tools/url_check.cpp ${url_sources}
+    CMAKE_FLAGS -DINCLUDE_DIRECTORIES=${CMAKE_SOURCE_DIR}/src
+    CXX_STANDARD 23 CXX_STANDARD_REQUIRED ON
+    LINK_LIBRARIES PkgConfig::IDN2
+    OUTPUT_VARIABLE url_check_output
+    COPY_FILE ${CMAKE_BINARY_DIR}/url_check)
+if(NOT url_check_built)
+    message(FATAL_ERROR "could not build the URL checking tool:\n${url_check_output}")
+endif()
 
 function(zelvo_require_url variable)
-    set(value "${${variable}}")
-    if(NOT value MATCHES "^[A-Za-z][A-Za-z0-9+.-]*:")
-        message(FATAL_ERROR "${variable} is not a valid URL (it has no scheme): '${value}'")
+    execute_process(COMMAND ${CMAKE_BINARY_DIR}/url_check "${${variable}}"
+        RESULT_VARIABLE status ERROR_VARIABLE reason ERROR_STRIP_TRAILING_WHITESPACE)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "${variable} is not a valid URL (${reason}): '${${variable}}'")
     endif()
-    if(value MATCHES "[ \t\r\n\"\\\\]")
-        message(FATAL_ERROR "${variable} is not a valid URL (blank, quote or backslash): '${value}'")
-    endif()
-    string(TOLOWER "${value}" lowered)
-    if(lowered MATCHES "^https?:" AND NOT lowered MATCHES "^https?://[^/?#@:]+(:[0-9]*)?([/?#].*)?$")
-        message(FATAL_ERROR "${variable} is not a valid URL (no valid host): '${value}'")
+    string(TOLOWER "${${variable}}" lowered)
+    if(NOT lowered MATCHES "^https?://")
+        message(FATAL_ERROR "${variable} must be an http or https address: '${${variable}}'")
     endif()
 endfunction()
 

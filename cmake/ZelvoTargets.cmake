@@ -24,7 +24,7 @@ function(zelvo_test name)
     endif()
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-    target_include_directories(${name} PRIVATE ${ZELVO_SOURCE_ROOT}/tests)
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_compile_options(${name} PRIVATE ${ZELVO_WARNINGS})
     target_compile_definitions(${name} PRIVATE
         ZELVO_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}"

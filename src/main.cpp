@@ -1,3 +1,40 @@
+#include "shell/shell_main.hpp"
+#include "shell/thread_setup.hpp"
+
+#include <cstdlib>
+#include <new>
+#include <string>
+
+// Every allocation of the program goes through these: a failed one ends the process at once
+// with a line that reports its size. The standard deallocation functions release this memory
+// (they call free).
+void* operator new(std::size_t size) {
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
+        return memory;
+    }
+    zelvo::report_failed_allocation(size);
+}
+
+void* operator new[](std::size_t size) {
+    return ::operator new(size);
+}
+
+void* operator new(std::size_t size, std::align_val_t alignment) {
+    const auto align = static_cast<std::size_t>(alignment);
+    const std::size_t rounded = (size + align - 1) / align * align;
+    if (void* memory = std::aligned_alloc(align, rounded == 0 ? align : rounded)) {
+        return memory;
+    }
+    zelvo::report_failed_allocation(size);
+}
+
+void* operator new[](std::size_t size, std::align_val_t alignment) {
+    return ::operator new(size, alignment);
+}
+
 int main() {
-    return 0;
+    zelvo::install_stack_overflow_report();
+    zelvo::prepare_thread(std::string(zelvo::main_thread_name));
+    zelvo::shell_main();
+    return EXIT_SUCCESS;
 }

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/url/url.hpp"
+#include "platform/window_shell/webview.hpp"
+
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace zelvo::window_shell {
+
+struct ShellHandle;
+
+enum class PageLoadPhase : std::uint8_t {
+    started = 0,  // the new document has been committed
+    finished = 1, // loading has finished
+};
+
+struct PageLoadInfo {
+    const url::Url& page_url;
+    PageLoadPhase phase;
+};
+
+// Called on the main thread for every page-load event whose document address parses as a URL.
+using PageLoadHook =
+    std::shared_ptr<const std::function<void(const Webview&, const PageLoadInfo&)>>;
+
+// Called once on the main thread after the configured windows exist; an error ends start-up.
+using StartupHook = std::function<std::expected<void, std::string>(const ShellHandle&)>;
+
+} // namespace zelvo::window_shell

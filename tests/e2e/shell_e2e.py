@@ -1,0 +1,261 @@
+#!/usr/bin/env python3
+"""End-to-end checks of the real shell under Xvfb (run inside xvfb-run).
+
+The test build's start address is http://127.0.0.1:47810/listings. A local page server serves
+test pages there that run their checks in the real web view and post the results back; the test
+reads the window's X11 properties, keeps a screenshot and closes the window as a window manager
+would.
+"""
+import argparse
+import http.server
+import json
+import os
+import queue
+import re
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+PAGE_PORT = 47810
+RESULT_DEADLINE = 90.0
+
+PAGE_SCRIPT = r"""
+(async function () {
+  const step = %(step)s;
+  const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+  async function markerSeen() {
+    for (let i = 0; i < 200 && window.__ZELVO_DESKTOP__ !== true; i++) { await pause(25); }
+    return window.__ZELVO_DESKTOP__ === true;
+  }
+  async function refusal(promise) {
+    try { await promise; return "resolved"; } catch (error) { return String(error); }
+  }
+  const result = { step: step, origin: location.origin, marker: await markerSeen() };
+  if (step === "first") {
+    result.alertResult = String(alert("x"));
+    const answer = confirm("x");
+    result.confirmIsPromise = answer instanceof Promise;
+    result.confirmRejection = await refusal(answer);
+    const invoke = window.__ZELVO_INTERNALS__.invoke;
+    result.messageRejection = await refusal(invoke("plugin:dialog|message", { message: "x" }));
+    result.appCommandRejection = await refusal(invoke("greet", {}));
+    result.promptUntouched = String(window.prompt).includes("[native code]");
+    localStorage.setItem("visited", "yes");
+    document.cookie = "visited=yes; max-age=3600";
+  }
+  await fetch("/results", { method: "POST", body: JSON.stringify(result) });
+  if (step === "first") {
+    sessionStorage.setItem("reloaded", "yes");
+    location.reload();
+  } else if (step === "reloaded") {
+    location.href = "http://localhost:%(port)d/second";
+  }
+})();
+"""
+
+FIRST_STEP = '(sessionStorage.getItem("reloaded") ? "reloaded" : "first")'
+
+
+def page(step_expression):
+    script = PAGE_SCRIPT % {"step": step_expression, "port": PAGE_PORT}
+    return ("<!doctype html><html><head><title>listings</title></head>"
+            "<body style='background:#f4d03f'><h1>Zelvo e2e listings</h1>"
+            "<script>" + script + "</script></body></html>").encode()
+
+
+class PageServer(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+    def __init__(self):
+        super().__init__(("127.0.0.1", PAGE_PORT), PageHandler)
+        self.results = queue.Queue()
+
+
+class PageHandler(http.server.BaseHTTPRequestHandler):
+    PAGES = {"/listings": page(FIRST_STEP), "/second": page('"second"')}
+
+    def do_GET(self):
+        body = self.PAGES.get(self.path)
+        if body is None:
+            self.send_error(404)
+            return
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html; charset=utf-8")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def do_POST(self):
+        length = int(self.headers.get("Content-Length", "0"))
+        self.server.results.put(json.loads(self.rfile.read(length)))
+        self.send_response(204)
+        self.end_headers()
+
+    def log_message(self, *args):
+        pass
+
+
+def fail(message):
+    print("FAIL: " + message)
+    sys.exit(1)
+
+
+def check(condition, message):
+    if not condition:
+        fail(message)
+    print("ok: " + message)
+
+
+def isolated_environment(home):
+    environment = dict(os.environ)
+    environment["HOME"] = home
+    environment["XDG_DATA_HOME"] = os.path.join(home, "data")
+    environment["XDG_CACHE_HOME"] = os.path.join(home, "cache")
+    environment["XDG_CONFIG_HOME"] = os.path.join(home, "config")
+    # Xvfb has no GPU: WebKit's DMA-BUF renderer would leave the view unpainted in screenshots.
+    environment["WEBKIT_DISABLE_DMABUF_RENDERER"] = "1"
+    return environment
+
+
+def find_window(shell):
+    deadline = time.monotonic() + RESULT_DEADLINE
+    while time.monotonic() < deadline:
+        if shell.poll() is not None:
+            fail("the shell ended before its window appeared")
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Zelvo$"],
+                               capture_output=True, text=True)
+        ids = found.stdout.split()
+        if ids:
+            return ids[0]
+        time.sleep(0.1)
+    fail("no window titled Zelvo appeared")
+
+
+def next_result(server, shell):
+    deadline = time.monotonic() + RESULT_DEADLINE
+    while time.monotonic() < deadline:
+        try:
+            return server.results.get(timeout=0.5)
+        except queue.Empty:
+            if shell.poll() is not None:
+                fail("the shell ended while a page was running")
+    fail("the page posted no result")
+
+
+def x_tool(args, command, window):
+    return subprocess.run([args.x_tool, command, window], capture_output=True, text=True,
+                          check=True).stdout.split()
+
+
+def run_window_case(args):
+    server = PageServer()
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    os.makedirs(args.artifacts, exist_ok=True)
+    with tempfile.TemporaryDirectory() as home:
+        environment = isolated_environment(home)
+        shell = subprocess.Popen([args.shell], env=environment, stderr=subprocess.PIPE, text=True)
+        try:
+            first = next_result(server, shell)
+            check(first["step"] == "first" and first["origin"] == "http://127.0.0.1:47810",
+                  "the window opened the start address")
+            check(first["marker"] is True, "the page sees window.__ZELVO_DESKTOP__ === true")
+            check(first["alertResult"] == "undefined", "alert returns at once without a dialog")
+            check(first["confirmIsPromise"] is True, "confirm returns a promise")
+            check(first["confirmRejection"] == "Command plugin:dialog|confirm not allowed by ACL",
+                  "confirm is rejected with the refusal text")
+            check(first["messageRejection"] == "Command plugin:dialog|message not allowed by ACL",
+                  "a direct dialog message call is refused")
+            check(first["appCommandRejection"] == "Command greet not allowed by ACL",
+                  "an application command from the page is refused")
+            check(first["promptUntouched"] is True, "prompt is the web view's own")
+
+            reloaded = next_result(server, shell)
+            check(reloaded["step"] == "reloaded" and reloaded["marker"] is True,
+                  "the marker is set again after a reload")
+            second = next_result(server, shell)
+            check(second["origin"] == "http://localhost:47810" and second["marker"] is True,
+                  "the marker is set in a document of a second origin")
+
+            window = find_window(shell)
+            size = x_tool(args, "size", window)
+            check(size == ["1400", "900"], "the content is 1400x900 (%s)" % "x".join(size))
+            check(x_tool(args, "min-size", window) == ["900", "600"],
+                  "the window cannot be sized below 900x600")
+            screenshot = os.path.join(args.artifacts, "window.png")
+            subprocess.run(["import", "-window", "root", screenshot], check=True)
+            check(os.path.getsize(screenshot) > 0, "screenshot kept at " + screenshot)
+            data_folder = os.path.join(environment["XDG_DATA_HOME"], "com.zelvoworks.app")
+            check(os.path.isdir(data_folder), "web-view data lives under " + data_folder)
+
+            x_tool(args, "close", window)
+            status = shell.wait(timeout=RESULT_DEADLINE)
+            check(status == 0, "closing the window ends the process with status 0")
+        finally:
+            if shell.poll() is None:
+                shell.kill()
+                shell.wait()
+            server.shutdown()
+
+
+THREAD_LINE = re.compile(r"^thread '([^']+)' \((\d+)\) failed at (src/[^:]+):(\d+):(\d+):$")
+HINT_LINE = "note: set the environment variable ZELVO_BACKTRACE=1 to write a backtrace of the failing thread"
+
+
+def check_report(lines, thread_name, message):
+    check(lines[0] == "", "the report starts with an empty line")
+    match = THREAD_LINE.match(lines[1])
+    check(match is not None and match.group(1) == thread_name,
+          "the thread line names '%s': %r" % (thread_name, lines[1]))
+    check(lines[2] == message, "the message line is %r" % message)
+
+
+def run_fault_case(args, fault):
+    with tempfile.TemporaryDirectory() as home:
+        environment = isolated_environment(home)
+        environment["ZELVO_INJECT_FAULT"] = fault
+        environment.pop("ZELVO_BACKTRACE", None)
+        finished = subprocess.run([args.fault_shell], env=environment, capture_output=True,
+                                  text=True, timeout=RESULT_DEADLINE)
+    lines = finished.stderr.split("\n")
+    print(finished.stderr)
+    check(finished.returncode == 101, "the process ends with status 101")
+    if fault == "context-thread":
+        check_report(lines, "main",
+                     "unable to create thread with 8MiB stack: "
+                     "Resource temporarily unavailable (os error 11)")
+        check(lines[3] == HINT_LINE and lines[4:] == [""], "the hint line ends the report")
+    elif fault == "context-build":
+        check_report(lines, "builds the generated app context",
+                     "an operation returned an unexpected failure: injected context build failure")
+        check(lines[3] == HINT_LINE, "the hint line follows the first report")
+        check(lines[4:] == ["the generated application context failed to be created", ""],
+              "the context-failure line comes last")
+        check(len(lines[4]) == 54, "the context-failure line has 54 characters")
+    elif fault == "updater-settings":
+        check_report(lines, "main",
+                     "error while running the ZELVO desktop shell: invalid configuration at "
+                     "plugins > updater: The configured updater endpoint must use a secure "
+                     "protocol like `https`.")
+        check(lines[3] == HINT_LINE and lines[4:] == [""], "the hint line ends the report")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--shell", required=True)
+    parser.add_argument("--fault-shell", required=True)
+    parser.add_argument("--x-tool", required=True)
+    parser.add_argument("--artifacts", required=True)
+    parser.add_argument("case")
+    args = parser.parse_args()
+    if args.case == "window":
+        run_window_case(args)
+    elif args.case.startswith("fault-"):
+        run_fault_case(args, args.case[len("fault-"):])
+    else:
+        fail("unknown case " + args.case)
+
+
+if __name__ == "__main__":
+    main()

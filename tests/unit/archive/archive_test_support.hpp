@@ -1,0 +1,144 @@
+#pragma once
+
+// Helpers for tests that build real zip archives: a scratch folder, files, and the real `zip`
+// tool or python3's zipfile module run as child processes.
+
+#include <cstdint>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <spawn.h>
+#include <stdexcept>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <utility>
+#include <vector>
+
+extern char** environ;
+
+namespace zelvo::test {
+
+// A new folder under the system temporary folder, removed with everything in it at the end.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zelvo-test-XXXXXX");
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("mkdtemp failed");
+        }
+        path_ = pattern;
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline void write_file(const std::filesystem::path& path, const std::string& content,
+                       mode_t mode = 0644) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+    ::chmod(path.c_str(), mode);
+}
+
+inline std::string read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline std::vector<std::uint8_t> read_bytes(const std::filesystem::path& path) {
+    const std::string text = read_file(path);
+    return {text.begin(), text.end()};
+}
+
+// Runs the program in the folder with its output discarded; answers its exit status.
+inline int run_program(const std::vector<std::string>& argv, const std::filesystem::path& folder) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> pointers;
+    for (const std::string& argument : argv) {
+        pointers.push_back(const_cast<char*>(argument.c_str()));
+    }
+    pointers.push_back(nullptr);
+    pid_t child = 0;
+    const int spawned =
+        posix_spawnp(&child, argv[0].c_str(), &actions, nullptr, pointers.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        return -1;
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs the real `zip` tool in `folder`: zip <options...> <archive> <inputs...>.
+inline std::vector<std::uint8_t> zip_with_tool(const std::filesystem::path& folder,
+                                               std::initializer_list<std::string> options,
+                                               std::initializer_list<std::string> inputs) {
+    const std::filesystem::path archive = folder / "made-by-zip.zip";
+    std::filesystem::remove(archive);
+    std::vector<std::string> argv = {"zip", "-q", "-X"};
+    argv.insert(argv.end(), options.begin(), options.end());
+    argv.push_back(archive.string());
+    argv.insert(argv.end(), inputs.begin(), inputs.end());
+    if (run_program(argv, folder) != 0) {
+        throw std::runtime_error("zip failed");
+    }
+    return read_bytes(archive);
+}
+
+// One entry of an archive written by python3's zipfile module, name and mode exactly as given.
+struct CraftedEntry {
+    std::string name;
+    std::string content;
+    unsigned unix_mode = 0100644;
+};
+
+inline std::vector<std::uint8_t> zip_with_python(const std::filesystem::path& folder,
+                                                 const std::vector<CraftedEntry>& entries) {
+    static constexpr const char* script = R"(
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_STORED) as archive:
+    rest = sys.argv[2:]
+    for at in range(0, len(rest), 3):
+        info = zipfile.ZipInfo(rest[at])
+        info.create_system = 3
+        info.external_attr = int(rest[at + 2], 8) << 16
+        archive.writestr(info, rest[at + 1].encode())
+)";
+    const std::filesystem::path archive = folder / "crafted.zip";
+    std::vector<std::string> argv = {"python3", "-c", script, archive.string()};
+    for (const CraftedEntry& entry : entries) {
+        char mode[16];
+        std::snprintf(mode, sizeof mode, "%o", entry.unix_mode);
+        argv.insert(argv.end(), {entry.name, entry.content, mode});
+    }
+    if (run_program(argv, folder) != 0) {
+        throw std::runtime_error("python3 zipfile failed");
+    }
+    return read_bytes(archive);
+}
+
+// The names in the folder, one level deep, in listing order.
+inline std::vector<std::string> folder_names(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
+} // namespace zelvo::test

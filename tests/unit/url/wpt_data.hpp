@@ -1,0 +1,17 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+namespace zelvo::url::testing {
+
+// Reads a JSON file of the web-platform-tests URL data. Lone UTF-16 surrogate escapes, which
+// the tests feed to a JavaScript USVString and so arrive as U+FFFD, are read as U+FFFD.
+nlohmann::json load_wpt_data(std::string_view file_name);
+
+// The JSON text with every "\uD8xx" to "\uDFxx" escape that is not part of a pair replaced
+// by "\uFFFD".
+std::string replace_lone_surrogates(std::string_view json_text);
+
+} // namespace zelvo::url::testing

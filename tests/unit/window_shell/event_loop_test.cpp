@@ -1,0 +1,94 @@
+#include "fake_backend.hpp"
+#include "platform/window_shell/page_call.hpp"
+#include "platform/window_shell/shell_handle.hpp"
+
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace zelvo::window_shell {
+namespace {
+
+TEST(EvaluatePageScript, OnTheMainThreadTheWebViewGetsTheScriptAtOnce) {
+    testing::FakeShell shell;
+    const Webview webview("main", "main", shell.link(), shell.windows);
+
+    ASSERT_TRUE(evaluate_page_script(webview, "one();"));
+    EXPECT_EQ(shell.windows->evaluated,
+              (std::vector<std::pair<std::string, std::string>>{{"main", "one();"}}));
+    EXPECT_EQ(shell.loop->run_pending(), 0U);
+}
+
+TEST(EvaluatePageScript, FromAnotherThreadItGoesThroughTheEventLoop) {
+    testing::FakeShell shell;
+    const Webview webview("main", "main", shell.link(), shell.windows);
+
+    std::expected<void, ShellError> sent;
+    std::thread([&] { sent = evaluate_page_script(webview, "two();"); }).join();
+    ASSERT_TRUE(sent);
+    EXPECT_TRUE(shell.windows->evaluated.empty());
+    EXPECT_EQ(shell.loop->run_pending(), 1U);
+    EXPECT_EQ(shell.windows->evaluated,
+              (std::vector<std::pair<std::string, std::string>>{{"main", "two();"}}));
+}
+
+TEST(EvaluatePageScript, FailsOnlyWhenTheEventLoopHasEnded) {
+    testing::FakeShell shell;
+    const Webview webview("main", "main", shell.link(), shell.windows);
+    shell.state->ended = true;
+
+    std::expected<void, ShellError> sent;
+    std::thread([&] { sent = evaluate_page_script(webview, "three();"); }).join();
+    ASSERT_FALSE(sent);
+    EXPECT_EQ(sent.error().kind, ShellErrorKind::event_loop_closed);
+}
+
+TEST(CleanupBeforeExit, AWorkerWaitsUntilTheMainThreadHasDestroyedTheWindows) {
+    testing::FakeShell shell;
+    auto application = shell.build(ShellBuilder{}, testing::built_in_context());
+    ASSERT_TRUE(application);
+    std::atomic<bool> returned{false};
+    std::thread worker([&] {
+        cleanup_before_exit(application->handle);
+        returned = true;
+    });
+    while (shell.loop->run_pending() == 0) {
+        std::this_thread::yield();
+    }
+    worker.join();
+    EXPECT_TRUE(returned);
+    EXPECT_EQ(shell.windows->destroy_calls, 1);
+}
+
+TEST(CleanupBeforeExit, ReturnsWhenTheEventLoopEndsWithoutRunningIt) {
+    testing::FakeShell shell;
+    auto application = shell.build(ShellBuilder{}, testing::built_in_context());
+    ASSERT_TRUE(application);
+    std::thread worker([&] { cleanup_before_exit(application->handle); });
+    shell.state->ended = true;
+    worker.join();
+    EXPECT_EQ(shell.windows->destroy_calls, 0);
+}
+
+TEST(InvokeMessage, ReadsTheBridgesMessageAndEncodesTheAnswer) {
+    const auto request = parse_invoke_message(JsonValue::parse(
+        R"({"cmd":"plugin:dialog|message","payload":{"message":"x"},"id":3,"key":"K",)"
+        R"("headers":{"Zelvo-Channel-Id":"5"}})"));
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->cmd, "plugin:dialog|message");
+    EXPECT_EQ(request->payload, (JsonValue{{"message", "x"}}));
+    EXPECT_EQ(request->id, 3U);
+    EXPECT_EQ(find_request_header(*request, "zelvo-channel-id"), "5");
+
+    EXPECT_FALSE(parse_invoke_message(JsonValue::parse(R"({"cmd":"x","id":1})")));
+    EXPECT_FALSE(parse_invoke_message(JsonValue::parse(R"({"cmd":1,"id":1,"key":"K"})")));
+    EXPECT_FALSE(parse_invoke_message(JsonValue::parse("[1]")));
+
+    EXPECT_EQ(encode_call_answer(3, std::nullopt), JsonValue(nullptr));
+    EXPECT_EQ(encode_call_answer(3, CallAnswer(JsonValue(true))),
+              JsonValue::parse(R"({"id":3,"value":true})"));
+    EXPECT_EQ(encode_call_answer(3, CallAnswer(std::unexpected(JsonValue("no")))),
+              JsonValue::parse(R"({"id":3,"error":"no"})"));
+}
+
+} // namespace
+} // namespace zelvo::window_shell

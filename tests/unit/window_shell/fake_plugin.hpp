@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/window_shell/plugin.hpp"
+
+#include <memory>
+#include <string>
+
+namespace zelvo::window_shell::testing {
+
+// A plug-in with a chosen name and script that answers its command "echo" with the payload.
+class FakePlugin final : public Plugin {
+public:
+    explicit FakePlugin(std::string name, std::optional<PageScript> script = std::nullopt)
+        : name_(std::move(name)), script_(std::move(script)) {}
+
+    std::string_view name() const override { return name_; }
+    std::expected<void, std::string> setup(const ShellHandle&, const JsonValue& settings) override {
+        seen_settings = settings;
+        return {};
+    }
+    std::optional<PageScript> page_script() const override { return script_; }
+    std::optional<CallAnswer> handle_command(const CommandCall& call) override {
+        if (call.command != "echo") {
+            return std::nullopt;
+        }
+        return call.request.payload;
+    }
+
+    JsonValue seen_settings;
+
+private:
+    std::string name_;
+    std::optional<PageScript> script_;
+};
+
+inline std::unique_ptr<FakePlugin> fake_plugin(std::string name,
+                                               std::optional<PageScript> script = std::nullopt) {
+    return std::make_unique<FakePlugin>(std::move(name), std::move(script));
+}
+
+} // namespace zelvo::window_shell::testing
