@@ -1,0 +1,66 @@
+// Downloads one package with download_update and verifies it, as the update task does.
+// Usage: download_package URL SIGNATURE_FILE PUBLIC_KEY_FILE (both files hold Base64 text).
+
+#include "update/update_download.hpp"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+std::string read_text(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
+        text.pop_back();
+    }
+    return text;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using namespace zelvo;
+    if (argc != 4) {
+        std::fputs("usage: download_package URL SIGNATURE_FILE PUBLIC_KEY_FILE\n", stderr);
+        return 2;
+    }
+    auto url = url::parse_url(argv[1]);
+    if (!url) {
+        std::fputs("invalid URL\n", stderr);
+        return 2;
+    }
+    UpdaterConfig settings;
+    settings.pubkey = read_text(argv[3]);
+    const update::ReleaseRecord record{.request_headers = {},
+                                       .updater_settings = std::move(settings),
+                                       .current_version = "1.2.1",
+                                       .version = "1.2.2",
+                                       .target = "windows-x86_64",
+                                       .download_url = std::move(*url),
+                                       .signature = read_text(argv[2]),
+                                       .extract_path = {},
+                                       .app_name = "Zelvo",
+                                       .installer_arguments = {},
+                                       .launch_arguments = {},
+                                       .notes = std::nullopt,
+                                       .proxy = std::nullopt,
+                                       .timeout = std::nullopt,
+                                       .date = std::nullopt,
+                                       .raw_json = {},
+                                       .shell_link = nullptr,
+                                       .before_exit_hook = [] {},
+                                       .client_customizer = nullptr,
+                                       .no_proxy = false};
+    const auto package = update::download_update(
+        record, [](std::size_t, std::optional<std::uint64_t>) {}, [] {});
+    if (!package) {
+        std::fprintf(stderr, "download failed: %s\n",
+                     update::describe_update_error(package.error()).c_str());
+        return 1;
+    }
+    std::printf("%zu\n", package->size());
+    return 0;
+}

@@ -1,0 +1,298 @@
+#include "platform/http/http_client.hpp"
+
+#include "platform/http/curl_global.hpp"
+#include "platform/http/trust_bundle.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <curl/curl.h>
+#include <exception>
+#include <memory>
+
+namespace zelvo::http {
+namespace {
+
+constexpr long max_redirects = 10;
+constexpr const char* web_protocols = "http,https";
+constexpr const char* proxy_disabled = "";  // libcurl: no proxy, environment ignored
+constexpr const char* no_exempt_hosts = ""; // libcurl: the proxy serves every host
+constexpr std::string_view status_line_prefix = "HTTP/";
+constexpr std::string_view location_field = "Location";
+constexpr std::string_view http_scheme = "http";
+constexpr std::string_view https_scheme = "https";
+constexpr std::string_view line_end_characters = "\r\n";
+constexpr std::string_view blank_characters = " \t";
+constexpr std::string_view token_punctuation = "!#$%&'*+-.^_`|~";
+constexpr std::string_view forbidden_value_characters{"\r\n\0", 3};
+
+using CurlHandle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
+using CurlHeaderList = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
+
+bool ascii_iequal(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](char x, char y) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        return lower(x) == lower(y);
+    });
+}
+
+std::string_view trim_blanks(std::string_view text) {
+    const auto first = text.find_first_not_of(blank_characters);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(blank_characters);
+    return text.substr(first, last - first + 1);
+}
+
+bool is_token(std::string_view name) {
+    return !name.empty() && std::ranges::all_of(name, [](char c) {
+        const bool alphanumeric =
+            (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        return alphanumeric || token_punctuation.find(c) != std::string_view::npos;
+    });
+}
+
+bool is_field_value(std::string_view value) {
+    return value.find_first_of(forbidden_value_characters) == std::string_view::npos;
+}
+
+// The request's own fields, then each default field whose name the request does not use.
+std::expected<CurlHeaderList, HttpError>
+build_header_list(const HeaderMap& defaults, const HeaderMap& headers, const std::string& url) {
+    HeaderMap fields = headers;
+    for (const auto& field : defaults) {
+        if (!find_header(headers, field.first)) {
+            fields.push_back(field);
+        }
+    }
+    CurlHeaderList list(nullptr, &curl_slist_free_all);
+    for (const auto& [name, value] : fields) {
+        if (!is_token(name) || !is_field_value(value)) {
+            return std::unexpected(HttpError{HttpErrorKind::builder, url, {}});
+        }
+        // libcurl sends "Name;" as a field with an empty value.
+        const std::string line = value.empty() ? name + ";" : name + ": " + value;
+        curl_slist* extended = curl_slist_append(list.get(), line.c_str());
+        if (extended == nullptr) {
+            return std::unexpected(HttpError{HttpErrorKind::builder, url, {}});
+        }
+        static_cast<void>(list.release());
+        list.reset(extended);
+    }
+    return list;
+}
+
+std::optional<std::uint16_t> parse_status_line(std::string_view line) {
+    const auto blank = line.find(' ');
+    if (blank == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::string_view rest = line.substr(blank + 1);
+    std::uint16_t status = 0;
+    const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), status);
+    if (error != std::errc() || end - rest.data() != 3) {
+        return std::nullopt;
+    }
+    return status;
+}
+
+bool is_followed_redirect(std::uint16_t status, const HeaderMap& headers) {
+    return status >= 300 && status <= 399 && status != 304 && find_header(headers, location_field);
+}
+
+// What one exchange has seen so far; libcurl's callbacks write into it.
+struct Exchange {
+    Exchange(const std::function<bool(const ResponseHead&)>& head_callback,
+             const std::function<void(std::span<const std::uint8_t>)>& chunk_callback)
+        : on_head(head_callback), on_chunk(chunk_callback) {}
+
+    const std::function<bool(const ResponseHead&)>& on_head;
+    const std::function<void(std::span<const std::uint8_t>)>& on_chunk;
+    ResponseHead head{0, {}};
+    bool final_head_complete = false; // the header block of a response that is not followed
+    bool head_delivered = false;
+    bool body_wanted = false;
+    std::exception_ptr failure;
+
+    bool deliver_head() {
+        if (!head_delivered) {
+            head_delivered = true;
+            body_wanted = on_head(head);
+        }
+        return body_wanted;
+    }
+};
+
+size_t take_header_line(char* data, size_t size, size_t count, void* context) {
+    auto& exchange = *static_cast<Exchange*>(context);
+    const size_t length = size * count;
+    std::string_view line(data, length);
+    while (!line.empty() && line_end_characters.find(line.back()) != std::string_view::npos) {
+        line.remove_suffix(1);
+    }
+    try {
+        if (line.starts_with(status_line_prefix)) {
+            exchange.head = ResponseHead{parse_status_line(line).value_or(0), {}};
+            exchange.final_head_complete = false;
+        } else if (line.empty()) {
+            const auto status = exchange.head.status;
+            exchange.final_head_complete =
+                status >= 200 && !is_followed_redirect(status, exchange.head.headers);
+        } else if (blank_characters.find(line.front()) != std::string_view::npos) {
+            if (!exchange.head.headers.empty()) {
+                auto& value = exchange.head.headers.back().second;
+                value += ' ';
+                value += trim_blanks(line);
+            }
+        } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {
+            exchange.head.headers.emplace_back(std::string(line.substr(0, colon)),
+                                               std::string(trim_blanks(line.substr(colon + 1))));
+        }
+    } catch (...) {
+        exchange.failure = std::current_exception();
+        return 0;
+    }
+    return length;
+}
+
+size_t take_body_bytes(char* data, size_t size, size_t count, void* context) {
+    auto& exchange = *static_cast<Exchange*>(context);
+    const size_t length = size * count;
+    try {
+        if (!exchange.deliver_head()) {
+            return CURL_WRITEFUNC_ERROR;
+        }
+        exchange.on_chunk(
+            std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(data), length));
+    } catch (...) {
+        exchange.failure = std::current_exception();
+        return CURL_WRITEFUNC_ERROR;
+    }
+    return length;
+}
+
+// The address of the request that failed: the one asked for, or the last one a redirect led to.
+std::string failed_url(CURL* handle, const url::Url& requested) {
+    long redirects = 0;
+    char* effective = nullptr;
+    if (curl_easy_getinfo(handle, CURLINFO_REDIRECT_COUNT, &redirects) == CURLE_OK &&
+        redirects > 0 &&
+        curl_easy_getinfo(handle, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK &&
+        effective != nullptr) {
+        return effective;
+    }
+    return requested.href();
+}
+
+} // namespace
+
+std::optional<std::string_view> find_header(const HeaderMap& headers, std::string_view name) {
+    const auto found = std::ranges::find_if(
+        headers, [name](const auto& field) { return ascii_iequal(field.first, name); });
+    if (found == headers.end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+std::expected<HttpClient, HttpError> HttpClient::build(ClientSettings settings) {
+    const HttpError builder_error{HttpErrorKind::builder, {}, {}};
+    if (settings.verify_certificates && !settings.verify_hostnames) {
+        return std::unexpected(builder_error);
+    }
+    if (!build_trust_bundle()) {
+        return std::unexpected(builder_error);
+    }
+    if (settings.no_proxy) {
+        return HttpClient(std::move(settings), std::nullopt, std::nullopt);
+    }
+    if (settings.proxy) {
+        auto proxy = normalise_proxy_address(*settings.proxy);
+        if (!proxy) {
+            return std::unexpected(builder_error);
+        }
+        return HttpClient(std::move(settings), std::move(proxy), std::nullopt);
+    }
+    return HttpClient(std::move(settings), std::nullopt, read_proxy_environment());
+}
+
+std::expected<ResponseHead, HttpError>
+HttpClient::get(const url::Url& url, const HeaderMap& headers,
+                const std::function<bool(const ResponseHead&)>& on_head,
+                const std::function<void(std::span<const std::uint8_t>)>& on_chunk) const {
+    const std::string& href = url.href();
+    const HttpError builder_error{HttpErrorKind::builder, href, {}};
+    if ((url.scheme() != http_scheme && url.scheme() != https_scheme) || url.host().empty()) {
+        return std::unexpected(builder_error);
+    }
+    auto header_list = build_header_list(settings_.default_headers, headers, href);
+    if (!header_list) {
+        return std::unexpected(header_list.error());
+    }
+    initialise_curl_once();
+    const CurlHandle handle(curl_easy_init(), &curl_easy_cleanup);
+    if (!handle) {
+        return std::unexpected(builder_error);
+    }
+    CURL* curl = handle.get();
+    Exchange exchange(on_head, on_chunk);
+
+    curl_easy_setopt(curl, CURLOPT_URL, href.c_str());
+    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, web_protocols);
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, web_protocols);
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, max_redirects);
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, settings_.user_agent.c_str());
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, header_list->get());
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &take_header_line);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &exchange);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &take_body_bytes);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &exchange);
+
+    // Without certificate verification any certificate is accepted, whatever host it names.
+    const bool verify_host = settings_.verify_certificates && settings_.verify_hostnames;
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, settings_.verify_certificates ? 1L : 0L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, verify_host ? 2L : 0L);
+    if (const auto& bundle = *build_trust_bundle()) {
+        curl_blob blob{const_cast<char*>(bundle->data()), bundle->size(), CURL_BLOB_NOCOPY};
+        curl_easy_setopt(curl, CURLOPT_CAINFO_BLOB, &blob);
+        curl_easy_setopt(curl, CURLOPT_PROXY_CAINFO_BLOB, &blob);
+    }
+    if (settings_.timeout) {
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(settings_.timeout->count()));
+    }
+
+    // Proxies are chosen here, so libcurl never reads the environment on its own.
+    std::optional<std::string> proxy = proxy_;
+    std::string exempt_hosts = no_exempt_hosts;
+    if (environment_) {
+        proxy = environment_proxy_for(*environment_, url.scheme());
+        exempt_hosts = environment_->no_proxy.value_or(no_exempt_hosts);
+    }
+    curl_easy_setopt(curl, CURLOPT_PROXY, proxy ? proxy->c_str() : proxy_disabled);
+    curl_easy_setopt(curl, CURLOPT_NOPROXY, exempt_hosts.c_str());
+
+    const CURLcode result = curl_easy_perform(curl);
+    if (exchange.failure) {
+        std::rethrow_exception(exchange.failure);
+    }
+    if (result == CURLE_OK ||
+        (result == CURLE_WRITE_ERROR && exchange.head_delivered && !exchange.body_wanted)) {
+        exchange.deliver_head();
+        return std::move(exchange.head);
+    }
+    if (result == CURLE_TOO_MANY_REDIRECTS) {
+        return std::unexpected(HttpError{HttpErrorKind::redirect, failed_url(curl, url), {}});
+    }
+    if (exchange.head_delivered || exchange.final_head_complete) {
+        if (!exchange.deliver_head()) {
+            return std::move(exchange.head);
+        }
+        return std::unexpected(HttpError{HttpErrorKind::decode, {}, {}});
+    }
+    return std::unexpected(HttpError{HttpErrorKind::request, failed_url(curl, url), {}});
+}
+
+} // namespace zelvo::http

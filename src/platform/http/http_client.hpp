@@ -1,0 +1,82 @@
+#pragma once
+
+#include "platform/http/http_error.hpp"
+#include "platform/http/proxy_environment.hpp"
+#include "platform/url/url.hpp"
+
+#include <chrono>
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace zelvo::http {
+
+// Header fields in order; names compare without regard to ASCII letter case.
+using HeaderMap = std::vector<std::pair<std::string, std::string>>;
+
+// The value of the first field with this name.
+std::optional<std::string_view> find_header(const HeaderMap& headers, std::string_view name);
+
+// The User-Agent of every request the updater sends: component name, '/', component version.
+inline constexpr std::string_view updater_product_token = "zelvo-desktop-updater/1.2.1";
+static_assert(updater_product_token.size() == 27);
+
+// How a client is built. Without `proxy` and without `no_proxy` the client takes its proxies from
+// ALL_PROXY, HTTP_PROXY, HTTPS_PROXY and NO_PROXY (upper or lower case).
+struct ClientSettings {
+    std::string user_agent;
+    bool verify_certificates = true;
+    bool verify_hostnames = true;
+    std::optional<std::chrono::milliseconds> timeout; // total time of one request
+    std::optional<std::string> proxy;                 // proxy URL for all traffic
+    bool no_proxy = false;                            // no proxy at all, environment included
+    HeaderMap default_headers; // sent with every request unless the request names the field
+};
+
+using ClientCustomizer = std::function<ClientSettings(ClientSettings)>;
+
+// Status and header fields of the final response.
+struct ResponseHead {
+    std::uint16_t status;
+    HeaderMap headers;
+};
+
+// An HTTP client over libcurl. Every request trusts the system's certificate store, plus the
+// build's extra certificate authority when there is one.
+class HttpClient {
+public:
+    // Fails with the builder kind when host-name verification is off while certificate
+    // verification is on, when the proxy is not a valid proxy URL, or when the build's extra
+    // certificate authority cannot be read.
+    static std::expected<HttpClient, HttpError> build(ClientSettings settings);
+
+    // Sends GET and blocks until the exchange ends. Redirects are followed, at most 10. `on_head`
+    // sees the final response's status and header fields and returns whether to read the body;
+    // `on_chunk` then gets each body chunk in order. Failures:
+    //   builder (with the URL): the URL is not http(s) with a host, or a header is malformed;
+    //   request (with the URL): no response arrived (connection, TLS, timeout);
+    //   redirect (with the URL): more than 10 redirects;
+    //   decode (without a URL): the body broke off after `on_head` accepted it.
+    std::expected<ResponseHead, HttpError>
+    get(const url::Url& url, const HeaderMap& headers,
+        const std::function<bool(const ResponseHead&)>& on_head,
+        const std::function<void(std::span<const std::uint8_t>)>& on_chunk) const;
+
+private:
+    HttpClient(ClientSettings settings, std::optional<std::string> proxy,
+               std::optional<ProxyEnvironment> environment)
+        : settings_(std::move(settings)), proxy_(std::move(proxy)),
+          environment_(std::move(environment)) {}
+
+    ClientSettings settings_;
+    std::optional<std::string> proxy_;            // the serialised proxy for all traffic
+    std::optional<ProxyEnvironment> environment_; // present when proxies come from the environment
+};
+
+} // namespace zelvo::http

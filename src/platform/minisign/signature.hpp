@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/minisign/minisign_error.hpp"
+
+#include <array>
+#include <cstdint>
+#include <expected>
+#include <string>
+#include <string_view>
+
+namespace zelvo::minisign {
+
+// The decoded signature line of a minisign signature file, byte for byte.
+struct SignatureLine {
+    std::array<std::uint8_t, 2> sig_alg;
+    std::array<std::uint8_t, 8> keynum;
+    std::array<std::uint8_t, 64> sig;
+};
+static_assert(sizeof(SignatureLine) == 74);
+
+// A minisign signature file: an untrusted comment line, the Base64 signature line, the trusted
+// comment line and the Base64 global signature over `line.sig` followed by the trusted comment.
+struct Signature {
+    SignatureLine line;
+    std::string trusted_comment; // without its "trusted comment: " prefix
+    std::array<std::uint8_t, 64> global_sig;
+};
+
+std::expected<Signature, MinisignError> parse_signature(std::string_view text);
+
+} // namespace zelvo::minisign

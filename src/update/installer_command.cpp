@@ -1,0 +1,44 @@
+#include "update/installer_command.hpp"
+
+#include "update/installer_arguments.hpp"
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace zelvo::update {
+namespace {
+
+constexpr std::string_view argument_separator = " ";
+
+std::span<const std::string> arguments_after_program(const std::vector<std::string>& arguments) {
+    if (arguments.empty()) {
+        return {};
+    }
+    return std::span<const std::string>(arguments).subspan(1);
+}
+
+std::string quoted_path(const std::filesystem::path& path) {
+    std::string quoted = "\"";
+    quoted += path.string();
+    quoted += '"';
+    return quoted;
+}
+
+} // namespace
+
+InstallerCommand build_installer_command(const ReleaseRecord& record,
+                                         const PlacedInstaller& installer) {
+    const InstallMode mode = install_mode_of(record.updater_settings);
+    const auto launch_arguments = arguments_after_program(record.launch_arguments);
+    if (installer.kind == InstallerKind::msi_package) {
+        const auto arguments = collect_msi_installer_arguments(
+            mode, quoted_path(installer.path), launch_arguments, record.installer_arguments);
+        return InstallerCommand{msi_runner_path(), join_arguments(arguments, argument_separator)};
+    }
+    const auto arguments =
+        collect_exe_installer_arguments(mode, launch_arguments, record.installer_arguments);
+    return InstallerCommand{installer.path.string(), join_arguments(arguments, argument_separator)};
+}
+
+} // namespace zelvo::update

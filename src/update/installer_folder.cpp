@@ -1,0 +1,27 @@
+#include "update/installer_folder.hpp"
+
+#include "platform/archive/temporary_files.hpp"
+
+#include <string_view>
+
+namespace zelvo::update {
+namespace {
+
+constexpr std::string_view name_separator = "-";
+constexpr std::string_view updater_infix = "-updater-";
+
+} // namespace
+
+std::expected<std::filesystem::path, IoError> create_update_folder(const ReleaseRecord& record) {
+    auto parent = system_temporary_folder();
+    if (!parent) {
+        return std::unexpected(parent.error());
+    }
+    std::string prefix = record.app_name;
+    prefix += name_separator;
+    prefix += record.version;
+    prefix += updater_infix;
+    return create_unique_folder(*parent, prefix);
+}
+
+} // namespace zelvo::update

@@ -1,0 +1,97 @@
+#include "update/installer_placement.hpp"
+
+#include "platform/archive/zip_extraction.hpp"
+#include "update/installer_folder.hpp"
+
+#include <system_error>
+
+namespace zelvo::update {
+namespace {
+
+constexpr std::string_view exe_extension = "exe";
+constexpr std::string_view msi_extension = "msi";
+constexpr std::string_view exe_file_extension = ".exe";
+constexpr std::string_view msi_file_extension = ".msi";
+
+UpdateError listing_failure(const std::error_code& error, const std::filesystem::path& folder) {
+    return UpdateError::io_failure(io_error_from_errno(error.value(), folder.string()));
+}
+
+std::expected<PlacedInstaller, UpdateError> write_package(const ReleaseRecord& record,
+                                                          std::span<const std::uint8_t> package,
+                                                          InstallerKind kind,
+                                                          std::string_view extension) {
+    auto written = write_installer_file(record, package, extension);
+    if (!written) {
+        return std::unexpected(UpdateError::io_failure(written.error()));
+    }
+    return PlacedInstaller{kind, written->path, std::move(written->removal_guard)};
+}
+
+std::expected<PlacedInstaller, UpdateError> extract_package(const ReleaseRecord& record,
+                                                            std::span<const std::uint8_t> package) {
+    auto folder = create_update_folder(record);
+    if (!folder) {
+        return std::unexpected(UpdateError::io_failure(folder.error()));
+    }
+    if (auto extracted = extract_zip_archive(package, *folder); !extracted) {
+        return std::unexpected(UpdateError::archive_failure(extracted.error()));
+    }
+    return find_installer_in_folder(*folder);
+}
+
+} // namespace
+
+std::optional<std::string_view> file_name_extension(std::string_view name) {
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) {
+        return std::nullopt;
+    }
+    return name.substr(dot + 1);
+}
+
+std::expected<PlacedInstaller, UpdateError>
+find_installer_in_folder(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder, error);
+    if (error) {
+        return std::unexpected(listing_failure(error, folder));
+    }
+    for (const std::filesystem::directory_iterator end; entries != end; entries.increment(error)) {
+        if (error) {
+            return std::unexpected(listing_failure(error, folder));
+        }
+        const std::filesystem::path& path = entries->path();
+        const std::string name = path.filename().string();
+        const auto extension = file_name_extension(name);
+        if (extension == exe_extension) {
+            return PlacedInstaller{InstallerKind::setup_program, path, std::nullopt};
+        }
+        if (extension == msi_extension) {
+            return PlacedInstaller{InstallerKind::msi_package, path, std::nullopt};
+        }
+    }
+    if (error) {
+        return std::unexpected(listing_failure(error, folder));
+    }
+    return std::unexpected(UpdateError::archive_lacks_binary());
+}
+
+std::expected<PlacedInstaller, UpdateError> place_installer(const ReleaseRecord& record,
+                                                            std::span<const std::uint8_t> package) {
+    const auto kind = judge_installer_kind(package);
+    if (!kind) {
+        return std::unexpected(UpdateError::unrecognised_payload_format());
+    }
+    switch (*kind) {
+    case InstallerKind::setup_program:
+        return write_package(record, package, *kind, exe_file_extension);
+    case InstallerKind::msi_package:
+        return write_package(record, package, *kind, msi_file_extension);
+    case InstallerKind::zip_archive:
+        return extract_package(record, package);
+    }
+    return std::unexpected(UpdateError::unrecognised_payload_format());
+}
+
+} // namespace zelvo::update

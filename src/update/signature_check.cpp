@@ -1,0 +1,102 @@
+#include "update/signature_check.hpp"
+
+#include "platform/minisign/base64.hpp"
+#include "platform/minisign/public_key.hpp"
+#include "platform/minisign/signature.hpp"
+#include "platform/minisign/verify.hpp"
+
+#include <string>
+
+namespace zelvo::update {
+namespace {
+
+// Length of the UTF-8 sequence led by `lead`, 0 when `lead` cannot start one.
+std::size_t sequence_length(std::uint8_t lead) {
+    if (lead < 0x80) {
+        return 1;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        return 2;
+    }
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        return 3;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        return 4;
+    }
+    return 0;
+}
+
+// Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool is_utf8(std::span<const std::uint8_t> bytes) {
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const std::uint8_t lead = bytes[i];
+        const std::size_t length = sequence_length(lead);
+        if (length == 0 || bytes.size() - i < length) {
+            return false;
+        }
+        std::uint8_t second_min = 0x80;
+        std::uint8_t second_max = 0xBF;
+        if (lead == 0xE0) {
+            second_min = 0xA0;
+        } else if (lead == 0xED) {
+            second_max = 0x9F;
+        } else if (lead == 0xF0) {
+            second_min = 0x90;
+        } else if (lead == 0xF4) {
+            second_max = 0x8F;
+        }
+        for (std::size_t k = 1; k < length; ++k) {
+            const std::uint8_t min = k == 1 ? second_min : 0x80;
+            const std::uint8_t max = k == 1 ? second_max : 0xBF;
+            if (bytes[i + k] < min || bytes[i + k] > max) {
+                return false;
+            }
+        }
+        i += length;
+    }
+    return true;
+}
+
+// Decodes one Base64 text to the minisign file it carries.
+std::expected<std::string, UpdateError> decode_minisign_text(std::string_view base64_text) {
+    auto bytes = decode_base64(base64_text);
+    if (!bytes) {
+        return std::unexpected(UpdateError::base64_invalid(bytes.error()));
+    }
+    if (!is_utf8(*bytes)) {
+        return std::unexpected(UpdateError::signature_not_text(std::string(base64_text)));
+    }
+    return std::string(bytes->begin(), bytes->end());
+}
+
+} // namespace
+
+std::expected<void, UpdateError> verify_package_signature(std::span<const std::uint8_t> package,
+                                                          std::string_view signature_text,
+                                                          std::string_view public_key_text) {
+    const auto key_text = decode_minisign_text(public_key_text);
+    if (!key_text) {
+        return std::unexpected(key_text.error());
+    }
+    const auto key = minisign::parse_public_key(*key_text);
+    if (!key) {
+        return std::unexpected(UpdateError::signature_invalid(key.error()));
+    }
+    const auto sig_text = decode_minisign_text(signature_text);
+    if (!sig_text) {
+        return std::unexpected(sig_text.error());
+    }
+    const auto signature = minisign::parse_signature(*sig_text);
+    if (!signature) {
+        return std::unexpected(UpdateError::signature_invalid(signature.error()));
+    }
+    const auto verified = minisign::verify_signature(*key, *signature, package);
+    if (!verified) {
+        return std::unexpected(UpdateError::signature_invalid(verified.error()));
+    }
+    return {};
+}
+
+} // namespace zelvo::update

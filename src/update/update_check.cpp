@@ -1,0 +1,192 @@
+#include "update/update_check.hpp"
+
+#include "update/endpoint_url.hpp"
+#include "update/package_kind.hpp"
+#include "update/platform_choice.hpp"
+
+#include <string_view>
+
+namespace zelvo::update {
+namespace {
+
+constexpr std::string_view accept_header = "Accept";
+constexpr std::string_view manifest_media_type = "application/json";
+constexpr std::string_view unknown_bundle_type = "unknown";
+
+struct Answer {
+    UpdateManifest manifest;
+    JsonValue json;
+};
+
+// What one endpoint gave: a manifest, an error that ends the check, an error to remember, no
+// manifest to remember anything about, or the end of the check without an update.
+enum class EndpointOutcome { manifest, fatal, remembered, skipped, no_update };
+
+struct EndpointResult {
+    EndpointOutcome outcome;
+    std::optional<Answer> answer;
+    std::optional<UpdateError> error;
+};
+
+bool is_success(std::uint16_t status) {
+    return status >= 200 && status <= 299;
+}
+
+constexpr std::uint16_t no_content_status = 204;
+
+PlaceholderValues placeholder_values(const UpdateChecker& checker, std::string_view target) {
+    const auto kind = detect_package_kind();
+    return PlaceholderValues{
+        .current_version = percent_encode_version(format_semantic_version(checker.current_version)),
+        .target = std::string(target),
+        .arch = checker.arch,
+        .bundle_type = std::string(kind ? package_kind_name(*kind) : unknown_bundle_type),
+    };
+}
+
+EndpointResult fatal(UpdateError error) {
+    return {EndpointOutcome::fatal, std::nullopt, std::move(error)};
+}
+
+EndpointResult ask_endpoint(const UpdateChecker& checker, const url::Url& endpoint,
+                            std::string_view target, const http::HeaderMap& headers) {
+    const std::string filled =
+        fill_endpoint_placeholders(endpoint.href(), placeholder_values(checker, target));
+    const auto address = url::parse_url(filled);
+    if (!address) {
+        return fatal(UpdateError::url_syntax(address.error()));
+    }
+    http::ClientSettings settings = check_client_settings(checker);
+    if (checker.client_customizer) {
+        settings = checker.client_customizer(std::move(settings));
+    }
+    const auto client = http::HttpClient::build(std::move(settings));
+    if (!client) {
+        return fatal(UpdateError::http_client(client.error()));
+    }
+    std::string body;
+    const auto head = client->get(
+        *address, headers,
+        [](const http::ResponseHead& response) {
+            return is_success(response.status) && response.status != no_content_status;
+        },
+        [&body](std::span<const std::uint8_t> chunk) {
+            body.append(reinterpret_cast<const char*>(chunk.data()), chunk.size());
+        });
+    const http::HttpError decode_error{http::HttpErrorKind::decode, address->href(), {}};
+    if (!head) {
+        if (head.error().kind == http::HttpErrorKind::decode) {
+            return fatal(UpdateError::http_client(decode_error));
+        }
+        return {EndpointOutcome::remembered, std::nullopt, UpdateError::http_client(head.error())};
+    }
+    if (!is_success(head->status)) {
+        return {EndpointOutcome::skipped, std::nullopt, std::nullopt};
+    }
+    if (head->status == no_content_status) {
+        return {EndpointOutcome::no_update, std::nullopt, std::nullopt};
+    }
+    auto json = JsonValue::parse(body, nullptr, false);
+    if (json.is_discarded()) {
+        return fatal(UpdateError::http_client(decode_error));
+    }
+    auto manifest = read_update_manifest(json);
+    if (!manifest) {
+        return {EndpointOutcome::remembered, std::nullopt,
+                UpdateError::json_syntax(JsonError{manifest.error(), 0, 0})};
+    }
+    return {EndpointOutcome::manifest, Answer{*std::move(manifest), std::move(json)}, std::nullopt};
+}
+
+ReleaseRecord make_release_record(const UpdateChecker& checker, Answer answer,
+                                  ChosenPlatform platform, std::string target) {
+    return ReleaseRecord{
+        .request_headers = checker.request_headers,
+        .updater_settings = checker.updater_settings,
+        .current_version = format_semantic_version(checker.current_version),
+        .version = format_semantic_version(answer.manifest.version),
+        .target = std::move(target),
+        .download_url = std::move(platform.download_url),
+        .signature = std::move(platform.signature),
+        .extract_path = checker.extract_path,
+        .app_name = checker.app_name,
+        .installer_arguments = checker.installer_arguments,
+        .launch_arguments = checker.launch_arguments,
+        .notes = std::move(answer.manifest.notes),
+        .proxy = checker.proxy,
+        .timeout = std::nullopt,
+        .date = std::move(answer.manifest.pub_date),
+        .raw_json = std::move(answer.json),
+        .shell_link = checker.shell_link,
+        .before_exit_hook = checker.before_exit_hook,
+        .client_customizer = checker.client_customizer,
+        .no_proxy = checker.no_proxy,
+    };
+}
+
+} // namespace
+
+http::HeaderMap check_request_headers(const http::HeaderMap& configured) {
+    http::HeaderMap headers = configured;
+    if (!http::find_header(headers, accept_header)) {
+        headers.emplace_back(accept_header, manifest_media_type);
+    }
+    return headers;
+}
+
+http::ClientSettings check_client_settings(const UpdateChecker& checker) {
+    http::ClientSettings settings;
+    settings.user_agent = http::updater_product_token;
+    settings.verify_certificates = !checker.updater_settings.dangerous_accept_invalid_certs;
+    settings.verify_hostnames = !checker.updater_settings.dangerous_accept_invalid_hostnames;
+    settings.timeout = checker.timeout;
+    settings.no_proxy = checker.no_proxy;
+    if (!checker.no_proxy && checker.proxy) {
+        settings.proxy = checker.proxy->href();
+    }
+    return settings;
+}
+
+UpdateCheckResult poll_update_check(const UpdateChecker& checker) {
+    const http::HeaderMap headers = check_request_headers(checker.request_headers);
+    const std::string target = checker.fixed_target.value_or(checker.os_name);
+
+    std::optional<UpdateError> last_error;
+    std::optional<Answer> answer;
+    for (const auto& endpoint : checker.endpoints) {
+        auto result = ask_endpoint(checker, endpoint, target, headers);
+        switch (result.outcome) {
+        case EndpointOutcome::fatal:
+            return std::unexpected(*std::move(result.error));
+        case EndpointOutcome::no_update:
+            return std::nullopt;
+        case EndpointOutcome::remembered:
+            last_error = std::move(result.error);
+            continue;
+        case EndpointOutcome::skipped:
+            continue;
+        case EndpointOutcome::manifest:
+            answer = std::move(result.answer);
+            break;
+        }
+        break;
+    }
+    if (!answer) {
+        return std::unexpected(last_error ? *std::move(last_error)
+                                          : UpdateError::no_valid_release());
+    }
+
+    const bool newer = checker.version_comparer
+                           ? checker.version_comparer(checker.current_version, answer->manifest)
+                           : compare_versions(answer->manifest.version, checker.current_version);
+    auto platform = select_platform_entry(checker, answer->manifest, detect_package_kind());
+    if (!platform) {
+        return std::unexpected(platform.error());
+    }
+    if (!newer) {
+        return std::nullopt;
+    }
+    return make_release_record(checker, *std::move(answer), *std::move(platform), target);
+}
+
+} // namespace zelvo::update

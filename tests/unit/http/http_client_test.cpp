@@ -1,0 +1,230 @@
+#include "platform/http/http_client.hpp"
+#include "support/release_server_process.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace zelvo::http {
+namespace {
+
+using test_support::ReleaseServer;
+using test_support::TemporaryFolder;
+
+url::Url parse(const std::string& text) {
+    return url::parse_url(text).value();
+}
+
+ClientSettings default_settings() {
+    ClientSettings settings;
+    settings.user_agent = updater_product_token;
+    settings.no_proxy = true;
+    return settings;
+}
+
+TEST(FindHeaderTest, NamesCompareWithoutLetterCase) {
+    const HeaderMap headers = {{"Content-Length", "12"}, {"content-length", "13"}, {"X", ""}};
+    EXPECT_EQ(find_header(headers, "CONTENT-LENGTH"), "12");
+    EXPECT_EQ(find_header(headers, "x"), "");
+    EXPECT_FALSE(find_header(headers, "Accept"));
+}
+
+TEST(HttpClientBuildTest, HostNameCheckOffNeedsCertificateCheckOff) {
+    auto settings = default_settings();
+    settings.verify_hostnames = false;
+    const auto refused = HttpClient::build(settings);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(describe_http_error(refused.error()), "builder error");
+
+    settings.verify_certificates = false;
+    EXPECT_TRUE(HttpClient::build(settings));
+}
+
+TEST(HttpClientBuildTest, ProxyMustBeAProxyAddress) {
+    auto settings = default_settings();
+    settings.no_proxy = false;
+    settings.proxy = "ftp://127.0.0.1:21";
+    const auto refused = HttpClient::build(settings);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(describe_http_error(refused.error()), "builder error");
+
+    settings.proxy = "http://127.0.0.1:3128";
+    EXPECT_TRUE(HttpClient::build(settings));
+}
+
+// One HTTPS release server per test, its routes written to a file of the test's own folder.
+class HttpClientExchangeTest : public testing::Test {
+protected:
+    void start(std::string_view routes, std::string_view certificate = "server") {
+        test_support::write_text_file(routes_path(), routes);
+        server_.emplace(
+            test_support::https_server_arguments(routes_path(), log_path(), certificate));
+    }
+
+    struct Fetched {
+        std::expected<ResponseHead, HttpError> head;
+        std::string body;
+        bool head_seen = false;
+    };
+
+    Fetched fetch(std::string_view target, ClientSettings settings = default_settings(),
+                  const HeaderMap& headers = {}, bool read_body = true) {
+        const auto client = HttpClient::build(std::move(settings));
+        EXPECT_TRUE(client);
+        Fetched fetched{std::unexpected(HttpError{HttpErrorKind::builder, {}, {}}), {}, false};
+        fetched.head = client->get(
+            parse(server_->https_url(target)), headers,
+            [&](const ResponseHead&) {
+                fetched.head_seen = true;
+                return read_body;
+            },
+            [&](std::span<const std::uint8_t> chunk) {
+                fetched.body.append(reinterpret_cast<const char*>(chunk.data()), chunk.size());
+            });
+        return fetched;
+    }
+
+    std::vector<nlohmann::json> requests() const {
+        return test_support::read_request_log(log_path());
+    }
+    std::string url_of(std::string_view target) const { return server_->https_url(target); }
+
+private:
+    std::filesystem::path routes_path() const { return folder_.path() / "routes.json"; }
+    std::filesystem::path log_path() const { return folder_.path() / "requests.log"; }
+
+    TemporaryFolder folder_;
+    std::optional<ReleaseServer> server_;
+};
+
+TEST_F(HttpClientExchangeTest, BodyArrivesInChunksAfterTheHead) {
+    start(R"([{"path": "/package", "body": "0123456789", "headers": {"X-Release": "7"}}])");
+    const auto fetched = fetch("/package");
+    ASSERT_TRUE(fetched.head);
+    EXPECT_EQ(fetched.head->status, 200);
+    EXPECT_EQ(find_header(fetched.head->headers, "x-release"), "7");
+    EXPECT_EQ(find_header(fetched.head->headers, "content-length"), "10");
+    EXPECT_EQ(fetched.body, "0123456789");
+}
+
+TEST_F(HttpClientExchangeTest, DeclinedBodyIsNotRead) {
+    start(R"([{"path": "/gone", "status": 404, "body": "not here"}])");
+    const auto fetched = fetch("/gone", default_settings(), {}, false);
+    ASSERT_TRUE(fetched.head);
+    EXPECT_EQ(fetched.head->status, 404);
+    EXPECT_EQ(fetched.body, "");
+}
+
+TEST_F(HttpClientExchangeTest, EmptyBodyStillShowsTheHead) {
+    start(R"([{"path": "/empty", "status": 204}])");
+    const auto fetched = fetch("/empty");
+    ASSERT_TRUE(fetched.head);
+    EXPECT_TRUE(fetched.head_seen);
+    EXPECT_EQ(fetched.head->status, 204);
+}
+
+TEST_F(HttpClientExchangeTest, SendsUserAgentDefaultAndRequestFields) {
+    start(R"([{"path": "/m", "status": 204}])");
+    auto settings = default_settings();
+    settings.default_headers = {{"Accept", "*/*"}, {"X-Default", "d"}};
+    ASSERT_TRUE(fetch("/m", settings, {{"accept", "application/json"}, {"X-Empty", ""}}).head);
+    const auto logged = requests();
+    ASSERT_EQ(logged.size(), 1u);
+    const auto& headers = logged[0]["headers"];
+    EXPECT_EQ(headers["User-Agent"], "zelvo-desktop-updater/1.2.1");
+    EXPECT_EQ(headers["accept"], "application/json");
+    EXPECT_FALSE(headers.contains("Accept"));
+    EXPECT_EQ(headers["X-Default"], "d");
+    EXPECT_EQ(headers["X-Empty"], "");
+}
+
+TEST_F(HttpClientExchangeTest, MalformedFieldIsABuilderErrorAndNothingIsSent) {
+    start(R"([{"path": "/m", "status": 204}])");
+    const auto injected = fetch("/m", default_settings(), {{"X-Note", "a\r\nX-Injected: 1"}});
+    ASSERT_FALSE(injected.head);
+    EXPECT_EQ(describe_http_error(injected.head.error()),
+              "builder error for url (" + url_of("/m") + ")");
+    EXPECT_FALSE(fetch("/m", default_settings(), {{"Bad Name", "v"}}).head);
+    EXPECT_TRUE(requests().empty());
+}
+
+TEST_F(HttpClientExchangeTest, OnlyHttpAddressesWithAHost) {
+    const auto client = HttpClient::build(default_settings());
+    const auto noop_head = [](const ResponseHead&) { return true; };
+    const auto noop_chunk = [](std::span<const std::uint8_t>) {};
+    const auto file = client->get(parse("file:///etc/hostname"), {}, noop_head, noop_chunk);
+    ASSERT_FALSE(file);
+    EXPECT_EQ(describe_http_error(file.error()), "builder error for url (file:///etc/hostname)");
+}
+
+TEST_F(HttpClientExchangeTest, BodyThatBreaksOffIsADecodeErrorWithoutUrl) {
+    start(R"([{"path": "/cut", "body": "0123456789", "cut_off": 4}])");
+    const auto fetched = fetch("/cut");
+    ASSERT_FALSE(fetched.head);
+    EXPECT_TRUE(fetched.head_seen);
+    EXPECT_EQ(describe_http_error(fetched.head.error()), "error decoding response body");
+}
+
+TEST_F(HttpClientExchangeTest, BrokenOffBodyThatWasDeclinedIsNoError) {
+    start(R"([{"path": "/cut", "status": 500, "body": "0123456789", "cut_off": 0}])");
+    const auto fetched = fetch("/cut", default_settings(), {}, false);
+    ASSERT_TRUE(fetched.head);
+    EXPECT_EQ(fetched.head->status, 500);
+}
+
+TEST_F(HttpClientExchangeTest, NoAnswerIsASendingErrorWithUrl) {
+    start(R"([{"path": "/drop", "drop": true}])");
+    const auto fetched = fetch("/drop");
+    ASSERT_FALSE(fetched.head);
+    EXPECT_FALSE(fetched.head_seen);
+    EXPECT_EQ(describe_http_error(fetched.head.error()),
+              "error sending request for url (" + url_of("/drop") + ")");
+}
+
+TEST_F(HttpClientExchangeTest, TenRedirectsAreFollowedEleventhFails) {
+    start(R"([{"path": "/final", "body": "end"}])");
+    const auto ten = fetch("/redirect/10/final");
+    ASSERT_TRUE(ten.head);
+    EXPECT_EQ(ten.head->status, 200);
+    EXPECT_EQ(ten.body, "end");
+
+    const auto eleven = fetch("/redirect/11/final");
+    ASSERT_FALSE(eleven.head);
+    EXPECT_FALSE(eleven.head_seen);
+    EXPECT_EQ(describe_http_error(eleven.head.error()),
+              "error following redirect for url (" + url_of("/redirect/1/final") + ")");
+}
+
+TEST_F(HttpClientExchangeTest, BodyOfAFollowedRedirectIsNotPartOfTheAnswer) {
+    start(R"([{"path": "/moved", "redirect": "/final", "body": "moved to /final"},
+              {"path": "/final", "body": "end"}])");
+    const auto fetched = fetch("/moved");
+    ASSERT_TRUE(fetched.head);
+    EXPECT_EQ(fetched.head->status, 200);
+    EXPECT_EQ(fetched.body, "end");
+}
+
+TEST_F(HttpClientExchangeTest, TimeoutEndsARequestWithoutAnswer) {
+    start(R"([{"path": "/slow", "status": 204, "delay": 5}])");
+    auto settings = default_settings();
+    settings.timeout = std::chrono::milliseconds(300);
+    const auto fetched = fetch("/slow", settings);
+    ASSERT_FALSE(fetched.head);
+    EXPECT_EQ(fetched.head.error().kind, HttpErrorKind::request);
+}
+
+TEST_F(HttpClientExchangeTest, CertificateForAnotherHostIsRefusedUnlessChecksAreOff) {
+    start(R"([{"path": "/m", "status": 204}])", "otherhost");
+    const auto refused = fetch("/m");
+    ASSERT_FALSE(refused.head);
+    EXPECT_EQ(describe_http_error(refused.head.error()),
+              "error sending request for url (" + url_of("/m") + ")");
+
+    auto settings = default_settings();
+    settings.verify_certificates = false;
+    const auto accepted = fetch("/m", settings);
+    ASSERT_TRUE(accepted.head);
+    EXPECT_EQ(accepted.head->status, 204);
+}
+
+} // namespace
+} // namespace zelvo::http
