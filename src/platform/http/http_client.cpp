@@ -273,6 +273,9 @@ HttpClient::get(const url::Url& url, const HeaderMap& headers,
     }
     curl_easy_setopt(curl, CURLOPT_PROXY, proxy ? proxy->c_str() : proxy_disabled);
     curl_easy_setopt(curl, CURLOPT_NOPROXY, exempt_hosts.c_str());
+    // The proxy's answer to CONNECT is not the server's response: a refused or broken tunnel is a
+    // request without a response, never a status of the server.
+    curl_easy_setopt(curl, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
 
     const CURLcode result = curl_easy_perform(curl);
     if (exchange.failure) {
@@ -283,7 +286,8 @@ HttpClient::get(const url::Url& url, const HeaderMap& headers,
         exchange.deliver_head();
         return std::move(exchange.head);
     }
-    if (result == CURLE_TOO_MANY_REDIRECTS) {
+    // The request itself is http or https, so an unsupported protocol is a redirect's target.
+    if (result == CURLE_TOO_MANY_REDIRECTS || result == CURLE_UNSUPPORTED_PROTOCOL) {
         return std::unexpected(HttpError{HttpErrorKind::redirect, failed_url(curl, url), {}});
     }
     if (exchange.head_delivered || exchange.final_head_complete) {

@@ -145,8 +145,16 @@ IoErrorKind kind_of_errno(int code) {
 // The path between double quotes; backslashes, quotes and control characters are escaped.
 std::string quoted_path(std::string_view path) {
     std::string out = "\"";
-    for (const char c : path) {
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const char c = path[i];
         const auto byte = static_cast<unsigned char>(c);
+        // A C1 control character is U+0080 to U+009F, written in UTF-8 as 0xC2 0x80-0x9F.
+        const auto next = i + 1 < path.size() ? static_cast<unsigned char>(path[i + 1]) : 0;
+        if (byte == 0xc2 && next >= 0x80 && next <= 0x9f) {
+            out += fmt::format("\\u{{{:x}}}", next);
+            ++i;
+            continue;
+        }
         switch (c) {
         case '"':
             out += "\\\"";

@@ -17,6 +17,8 @@ TEST(IoError, DisplayTexts) {
          "Permission denied (os error 13) at path \"/tmp/Zelvo-1.3.0-updater-AbC123\""},
         {io_error_from_errno(EEXIST, "C:\\Temp\\a \"b\"\n"),
          "File exists (os error 17) at path \"C:\\\\Temp\\\\a \\\"b\\\"\\n\""},
+        {io_error_from_errno(EEXIST, "/tmp/a\x01z\u0085c\u00e9"),
+         "File exists (os error 17) at path \"/tmp/a\\u{1}z\\u{85}c\u00e9\""},
         {io_error_with_message(IoErrorKind::write_zero, "failed to write whole buffer"),
          "failed to write whole buffer"},
         {io_error_with_path(

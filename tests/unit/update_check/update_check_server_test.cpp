@@ -22,6 +22,7 @@ constexpr std::string_view routes = R"([
   {"path": "/cut", "body": "{\"version\": \"1.3.0\", \"platforms\": {}}", "cut_off": 10},
   {"path": "/wrong-shape", "json": {"release": "1.3.0"}},
   {"path": "/slow", "status": 204, "delay": 5},
+  {"path": "/to-ftp", "redirect": "ftp://127.0.0.1/latest.json"},
   {"path": "/good", "json": {"version": "v1.3.0", "notes": "Faster listings",
     "pub_date": "2024-05-01T12:30:00Z", "platforms": {
       "linux-x86_64": {"url": "https://downloads.example/zelvo-1.3.0.zip", "signature": "c2lnLWxpbnV4"},
@@ -314,6 +315,11 @@ TEST_F(UpdateCheckServerTest, TenRedirectsAreFollowedAndElevenAreNot) {
               "error following redirect for url (" + url_of("/redirect/1/good") + ")");
 }
 
+TEST_F(UpdateCheckServerTest, RedirectToAnotherSchemeCannotBeFollowed) {
+    EXPECT_EQ(failure_text(poll_update_check(checker_for({"/to-ftp"}))),
+              "error following redirect for url (ftp://127.0.0.1/latest.json)");
+}
+
 TEST_F(UpdateCheckServerTest, TimeoutCountsAsNoResponse) {
     auto checker = checker_for({"/slow", "/good"});
     checker.timeout = std::chrono::milliseconds(300);
@@ -424,6 +430,23 @@ TEST_F(ProxyTest, NoProxySwitchIgnoresTheEnvironment) {
     checker.proxy = url::parse_url(proxy_url()).value();
     ASSERT_TRUE(poll_update_check(checker));
     EXPECT_TRUE(tunnels().empty());
+}
+
+// The proxy's own answer to CONNECT is no answer of the endpoint: a refused tunnel, and a TLS
+// failure inside an opened one, are requests without a response.
+TEST_F(ProxyTest, TunnelThatFailsIsARequestWithoutResponse) {
+    const ReleaseServer other(
+        test_support::https_server_arguments(routes_path(), log_path(), "otherhost"));
+    const std::string refused = unreachable_url("/latest.json");
+    const std::string wrong_certificate = other.https_url("/good");
+    for (const auto& address : {refused, wrong_certificate}) {
+        SCOPED_TRACE(address);
+        auto checker = checker_for({});
+        checker.endpoints.push_back(url::parse_url(address).value());
+        checker.proxy = url::parse_url(proxy_url()).value();
+        EXPECT_EQ(failure_text(poll_update_check(checker)),
+                  "error sending request for url (" + address + ")");
+    }
 }
 
 TEST_F(ProxyTest, ConfiguredProxyServesEveryHost) {
