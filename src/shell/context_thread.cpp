@@ -3,16 +3,13 @@
 #include "platform/window_shell/failure_report.hpp"
 #include "shell/fault_injection.hpp"
 #include "shell/thread_setup.hpp"
+#include "shell/unexpected_failure.hpp"
 
 #include <cerrno>
 #include <fmt/format.h>
 #include <pthread.h>
 
 namespace zelvo {
-
-// What the body reports when a step returns a failure it cannot go on from (43 characters).
-constexpr std::string_view unexpected_failure_sentence =
-    "an operation returned an unexpected failure";
 
 struct ContextThreadState {
     pthread_t thread{};

@@ -9,6 +9,7 @@
 #include "shell/context_thread.hpp"
 #include "shell/fault_injection.hpp"
 #include "shell/page_marker.hpp"
+#include "shell/startup_hook.hpp"
 
 #include <cstdio>
 #include <fmt/format.h>
@@ -30,7 +31,8 @@ void shell_main() {
     window_shell::ShellBuilder builder;
     builder.register_plugin(window_shell::make_updater_plugin())
         .register_plugin(window_shell::make_dialog_plugin())
-        .set_page_load_hook(std::make_shared<const PageLoadFunction>(install_page_marker));
+        .set_page_load_hook(std::make_shared<const PageLoadFunction>(install_page_marker))
+        .set_startup_hook(start_update_task);
     CompiledAssets assets;
 
     auto thread = start_context_thread(std::move(assets));

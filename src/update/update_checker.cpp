@@ -1,7 +1,5 @@
 #include "update/update_checker.hpp"
 
-#include "platform/os/current_executable.hpp"
-#include "platform/os/process_arguments.hpp"
 #include "update/build_target.hpp"
 
 namespace zelvo::update {
@@ -35,15 +33,6 @@ std::expected<UpdateChecker, UpdateError> get_updater(const UpdaterConfig& setti
     }
     checker.launch_arguments = std::move(arguments);
     return checker;
-}
-
-std::expected<UpdateChecker, UpdateError> get_updater(const UpdaterConfig& settings,
-                                                      const PackageDetails& package) {
-    auto executable = current_executable();
-    if (!executable) {
-        return std::unexpected(UpdateError::io_failure(executable.error()));
-    }
-    return get_updater(settings, package, process_arguments(), *std::move(executable));
 }
 
 } // namespace zelvo::update

@@ -53,9 +53,4 @@ std::expected<UpdateChecker, UpdateError> get_updater(const UpdaterConfig& setti
                                                       std::vector<std::string> arguments,
                                                       std::filesystem::path executable);
 
-// The same, with the recorded process arguments and this process's executable; io_failure when
-// the executable's path cannot be read.
-std::expected<UpdateChecker, UpdateError> get_updater(const UpdaterConfig& settings,
-                                                      const PackageDetails& package);
-
 } // namespace zelvo::update

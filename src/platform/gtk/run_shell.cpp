@@ -1,6 +1,7 @@
 #include "platform/gtk/run_shell.hpp"
 
 #include "platform/gtk/event_loop_proxy.hpp"
+#include "platform/gtk/message_dialog.hpp"
 #include "platform/gtk/window_host.hpp"
 #include "platform/os/exit_process.hpp"
 #include "platform/window_shell/application.hpp"
@@ -63,6 +64,7 @@ std::expected<void, ShellError> run_shell(window_shell::ShellBuilder builder, Ap
     auto& app = *application->handle.app_manager;
     auto windows = std::make_shared<GtkWindowHost>(app, link, [] { gtk_main_quit(); });
     app.windows = windows;
+    app.dialogs = std::make_shared<GtkMessageDialogHost>();
 
     ReadyWork ready{*application, *windows};
     g_idle_add_full(G_PRIORITY_HIGH, on_event_loop_ready, &ready, nullptr);

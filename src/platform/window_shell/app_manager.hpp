@@ -5,6 +5,7 @@
 #include "platform/window_shell/channel.hpp"
 #include "platform/window_shell/hooks.hpp"
 #include "platform/window_shell/managed_services.hpp"
+#include "platform/window_shell/native_dialog.hpp"
 #include "platform/window_shell/page_script.hpp"
 #include "platform/window_shell/plugin.hpp"
 #include "platform/window_shell/webview.hpp"
@@ -28,7 +29,8 @@ struct AppManager {
     ContentAddresses content;
     std::vector<PageScript> page_scripts; // in the order every web view runs them
     ChannelStore channels;
-    std::shared_ptr<WindowHost> windows; // set by the backend before its event loop runs
+    std::shared_ptr<WindowHost> windows;        // set by the backend before its event loop runs
+    std::shared_ptr<MessageDialogHost> dialogs; // likewise
 
     explicit AppManager(AppContext app_context) : context(std::move(app_context)) {}
 };

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/window_shell/message_dialog.hpp"
 #include "platform/window_shell/shell_handle.hpp"
+
+#include <memory>
+#include <string>
 
 namespace zelvo::window_shell {
 
@@ -12,8 +16,15 @@ public:
 
     const ShellHandle& shell() const { return shell_; }
 
+    // A request for the message with the defaults: a clone of the service's shell handle, the
+    // product name as title, one OK button, no owner window, the information icon.
+    MessageDialogRequest message_dialog(std::string message) const;
+
 private:
     ShellHandle shell_;
 };
+
+// The shell's dialog service; nothing when the dialog plug-in is not registered.
+std::shared_ptr<DialogService> find_dialog_service(const ShellHandle& shell);
 
 } // namespace zelvo::window_shell

@@ -1,4 +1,3 @@
-#include "platform/os/current_executable.hpp"
 #include "update/update_checker.hpp"
 
 #include <gtest/gtest.h>
@@ -55,13 +54,6 @@ TEST(GetUpdaterTest, ExecutableWithoutParentFolder) {
         EXPECT_EQ(describe_update_error(checker.error()),
                   "Failed to determine updater package extract path.");
     }
-}
-
-TEST(GetUpdaterTest, ThisProcessExecutableFolderIsTheExtractPath) {
-    const auto checker = get_updater(settings_with_endpoint(), zelvo_details());
-    ASSERT_TRUE(checker) << describe_update_error(checker.error());
-    EXPECT_EQ(checker->extract_path, current_executable().value().parent_path());
-    EXPECT_TRUE(checker->installer_arguments.empty());
 }
 
 } // namespace

@@ -1,0 +1,485 @@
+#!/usr/bin/env python3
+"""End-to-end checks of the update flow of the real shell (run inside dbus-run-session and
+xvfb-run).
+
+The test build asks https://127.0.0.1:47811/storage/v1/object/public/desktop-releases/
+latest-{{target}}.json for releases, trusts the fixtures' test CA and verifies packages with the
+fixtures' signing key. Each case serves a release manifest and packages from the local release
+server (tests/support/release_server.py) with the fixture certificate, starts the shell on a
+local listings page (127.0.0.1:47810), answers its dialogs as a person would and checks what the
+program wrote, showed, downloaded and started.
+"""
+import argparse
+import base64
+import http.server
+import json
+import os
+import shutil
+import subprocess
+import tempfile
+import threading
+import time
+import urllib.parse
+
+from e2e_desktop import (Desktop, button_names, check, fail, texts, wait_for_window,
+                         wait_until, wait_window_gone, windows_titled)
+
+PAGE_PORT = 47810
+RELEASE_PORT = 47811
+RELEASE_ORIGIN = "https://127.0.0.1:%d" % RELEASE_PORT
+MANIFEST_PATH = "/storage/v1/object/public/desktop-releases/latest-linux.json"
+PACKAGE_PATH = "/packages/Zelvo-1.3.0.zip"
+MISSING_PACKAGE_PATH = "/packages/missing.zip"
+APPLICATION = "zelvo"
+MAIN_TITLE = "Zelvo"
+QUESTION_TITLE = "Update available"
+QUESTION = ("A new version of Zelvo (1.3.0) is available. Install it now? "
+            "The app will restart.")
+FAILURE_TITLE = "Update failed"
+NOT_FOUND_TEXT = "`Download request failed with status: 404 Not Found`"
+OTHER_KEY_TEXT = "The signature was created with a different key than the one provided"
+TAMPERED_TEXT = "The signature verification failed"
+CHECK_FAILED_PREFIX = "update check failed: "
+UNREACHABLE_LINE = ("update check failed: error sending request for url (%s%s)\n"
+                    % (RELEASE_ORIGIN, MANIFEST_PATH))
+# The shell reaches the local servers directly, whatever proxies the machine has.
+PROXY_VARIABLES = {"all_proxy", "http_proxy", "https_proxy", "no_proxy"}
+LAUNCH_ARGUMENTS = ["--profile", "two words", "/flag"]
+# Time given to a task that has ended to show or write anything more; a task that went on
+# would show its next dialog or line well within it.
+SETTLE_SECONDS = 3.0
+
+PAGE = b"""<!doctype html><html><head><title>listings</title></head>
+<body style='background:#5dade2'><h1>Zelvo e2e listings</h1><script>
+(async function () {
+  const documentId = Math.random().toString(36).slice(2);
+  const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+  for (;;) {
+    const query = new URLSearchParams({ document: documentId, width: innerWidth,
+      height: innerHeight, marker: window.__ZELVO_DESKTOP__ === true });
+    const answer = await (await fetch("/ping?" + query)).text();
+    if (answer === "reload") { location.reload(); return; }
+    await pause(100);
+  }
+})();
+</script></body></html>"""
+
+
+class PageServer(http.server.ThreadingHTTPServer):
+    """The listings page, which reports itself every 100 ms while its scripts run."""
+    daemon_threads = True
+
+    def __init__(self):
+        super().__init__(("127.0.0.1", PAGE_PORT), PageHandler)
+        self.lock = threading.Lock()
+        self.pings = []
+        self.command = ""
+
+    def ping_count(self):
+        with self.lock:
+            return len(self.pings)
+
+    def pings_since(self, count):
+        with self.lock:
+            return list(self.pings[count:])
+
+
+class PageHandler(http.server.BaseHTTPRequestHandler):
+    def do_GET(self):
+        url = urllib.parse.urlsplit(self.path)
+        if url.path == "/listings":
+            self.answer(PAGE, "text/html; charset=utf-8")
+        elif url.path == "/ping":
+            query = urllib.parse.parse_qs(url.query)
+            ping = {key: values[0] for key, values in query.items()}
+            with self.server.lock:
+                self.server.pings.append(ping)
+                command, self.server.command = self.server.command, ""
+            self.answer(command.encode(), "text/plain")
+        else:
+            self.send_error(404)
+
+    def answer(self, body, content_type):
+        self.send_response(200)
+        self.send_header("Content-Type", content_type)
+        self.send_header("Content-Length", str(len(body)))
+        self.send_header("Cache-Control", "no-store")
+        self.end_headers()
+        self.wfile.write(body)
+
+    def log_message(self, *args):
+        pass
+
+
+class ReleaseServer:
+    def __init__(self, script, fixtures, folder, routes):
+        self.routes_file = os.path.join(folder, "routes.json")
+        self.log_file = os.path.join(folder, "requests.jsonl")
+        with open(self.routes_file, "w", encoding="utf-8") as out:
+            json.dump(routes, out)
+        self.process = subprocess.Popen(
+            ["python3", script, "--port", str(RELEASE_PORT),
+             "--cert", os.path.join(fixtures, "server.pem"),
+             "--key", os.path.join(fixtures, "server.key"),
+             "--routes", self.routes_file, "--log", self.log_file],
+            stdout=subprocess.PIPE, text=True)
+        port = self.process.stdout.readline().strip()
+        if port != str(RELEASE_PORT):
+            fail("the release server did not start on port %d" % RELEASE_PORT)
+
+    def targets(self):
+        if not os.path.exists(self.log_file):
+            return []
+        with open(self.log_file, encoding="utf-8") as log:
+            return [json.loads(line)["target"] for line in log if line.strip()]
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait()
+
+
+class Package:
+    """A zip archive holding a stored setup.exe script that records how it was started."""
+
+    def __init__(self, folder, fixtures):
+        self.folder = folder
+        self.record = os.path.join(folder, "installer-record.txt")
+        setup = os.path.join(folder, "setup.exe")
+        with open(setup, "w", encoding="utf-8") as out:
+            out.write("#!/bin/sh\n"
+                      "{ printf '%%s\\n' \"$0\"; for a in \"$@\"; do printf '%%s\\n' \"$a\"; done; }"
+                      " > '%s.partial' && mv '%s.partial' '%s'\n"
+                      % (self.record, self.record, self.record))
+        os.chmod(setup, 0o755)
+        self.path = os.path.join(folder, "Zelvo-1.3.0.zip")
+        subprocess.run(["zip", "-0", "-j", "-q", self.path, setup], check=True)
+        self.fixtures = fixtures
+
+    def signature(self, key_name="signing.key", signed_path=None):
+        """The Base64 text of the minisign signature file, made by the real minisign."""
+        signed_path = signed_path or self.path
+        signature_file = signed_path + ".minisig"
+        subprocess.run(["minisign", "-S", "-s", os.path.join(self.fixtures, key_name),
+                        "-m", signed_path, "-x", signature_file, "-t", "Zelvo 1.3.0"],
+                       check=True, stdout=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
+        with open(signature_file, "rb") as signature:
+            return base64.b64encode(signature.read()).decode()
+
+    def tampered_copy(self):
+        tampered = os.path.join(self.folder, "tampered.zip")
+        shutil.copyfile(self.path, tampered)
+        with open(tampered, "r+b") as data:
+            data.seek(40)
+            byte = data.read(1)
+            data.seek(40)
+            data.write(bytes([byte[0] ^ 0xFF]))
+        return tampered
+
+
+def manifest_route(version, download_path, signature, delay=0):
+    return {"path": MANIFEST_PATH, "delay": delay, "json": {
+        "version": version, "notes": "Faster listings", "pub_date": "2026-01-15T10:00:00Z",
+        "platforms": {"linux-x86_64": {"url": RELEASE_ORIGIN + download_path,
+                                       "signature": signature}}}}
+
+
+class Run:
+    """One start of the shell with its servers, folders and helpers."""
+
+    def __init__(self, args, work):
+        self.args = args
+        self.work = work
+        self.desktop = Desktop(args.reader, args.x_tool)
+        package_folder = os.path.join(work, "package-files")
+        os.makedirs(package_folder)
+        self.package = Package(package_folder, args.fixtures)
+        self.temp = os.path.join(work, "tmp")
+        os.makedirs(self.temp)
+        self.stderr_path = os.path.join(work, "stderr.txt")
+        self.release = None
+        self.shell = None
+        self.page = PageServer()
+        threading.Thread(target=self.page.serve_forever, daemon=True).start()
+
+    def serve(self, routes):
+        self.release = ReleaseServer(self.args.server, self.args.fixtures, self.work, routes)
+
+    def start(self, arguments=()):
+        home = os.path.join(self.work, "home")
+        environment = {name: value for name, value in os.environ.items()
+                       if name.lower() not in PROXY_VARIABLES}
+        environment.update({
+            "HOME": home, "XDG_DATA_HOME": os.path.join(home, "data"),
+            "XDG_CACHE_HOME": os.path.join(home, "cache"),
+            "XDG_CONFIG_HOME": os.path.join(home, "config"), "TMPDIR": self.temp,
+            # Xvfb has no GPU: WebKit's DMA-BUF renderer would leave the view unpainted.
+            "WEBKIT_DISABLE_DMABUF_RENDERER": "1"})
+        with open(self.stderr_path, "w") as stderr:
+            self.shell = subprocess.Popen([self.args.shell, *arguments], env=environment,
+                                          stderr=stderr, stdin=subprocess.DEVNULL)
+        return wait_for_window(MAIN_TITLE, self.shell)
+
+    def stderr(self):
+        with open(self.stderr_path, encoding="utf-8") as written:
+            return written.read()
+
+    def requested(self, target):
+        return self.release is not None and target in self.release.targets()
+
+    def wait_for_request(self, target):
+        wait_until(lambda: self.requested(target), "the request for " + target,
+                   process=self.shell)
+
+    def question(self, read=True):
+        window = wait_for_window(QUESTION_TITLE, self.shell)
+        if not read:
+            return window
+        dialog = self.desktop.wait_for_dialog(APPLICATION, self.shell)
+        check(texts(dialog) == [QUESTION], "the question reads %r" % QUESTION)
+        check(button_names(dialog) == ["Cancel", "OK"], "the question has Cancel and OK")
+        check(dialog["name"] == "Information" and dialog["icons"] == ["Information"],
+              "the question shows the information icon")
+        return window
+
+    def failure_report(self, text):
+        window = wait_for_window(FAILURE_TITLE, self.shell)
+        check(self.stderr() == "update install failed: %s\n" % text,
+              "the standard error stream had its one line before the dialog")
+        dialog = self.desktop.wait_for_dialog(APPLICATION, self.shell)
+        check(texts(dialog) == ["Update failed to install: " + text],
+              "the failure report reads 'Update failed to install: %s'" % text)
+        check(button_names(dialog) == ["OK"], "the failure report has one OK button")
+        return window
+
+    def screenshot(self, name):
+        # The page has been running for a while, so the window behind the dialog shows it.
+        wait_until(lambda: self.page.ping_count() >= 5, "the page to run", process=self.shell)
+        os.makedirs(self.args.artifacts, exist_ok=True)
+        path = os.path.join(self.args.artifacts, name)
+        self.desktop.screenshot(path)
+        check(os.path.getsize(path) > 0, "screenshot kept at " + path)
+
+    def settled_without_dialog(self):
+        time.sleep(SETTLE_SECONDS)
+        check(self.shell.poll() is None, "the shell keeps running")
+        check(not windows_titled(QUESTION_TITLE) and not windows_titled(FAILURE_TITLE),
+              "no dialog is open")
+
+    def close_and_expect_exit(self, window):
+        self.desktop.close(window)
+        status = self.shell.wait(timeout=30)
+        check(status == 0, "closing the window ends the process with status 0")
+
+    def stop(self):
+        if self.shell is not None and self.shell.poll() is None:
+            self.shell.kill()
+            self.shell.wait()
+        if self.release is not None:
+            self.release.stop()
+        self.page.shutdown()
+        self.page.server_close()
+
+
+def case_no_update(run):
+    run.serve([manifest_route("1.2.1", PACKAGE_PATH, run.package.signature())])
+    window = run.start()
+    run.wait_for_request(MANIFEST_PATH)
+    run.settled_without_dialog()
+    check(run.stderr() == "", "nothing is written to the standard error stream: %r" % run.stderr())
+    run.close_and_expect_exit(window)
+
+
+def check_page_answers_while_open(run, main_window):
+    seen = run.page.ping_count()
+    reported = wait_until(lambda: run.page.ping_count() >= seen + 5,
+                          "the page to go on reporting", process=run.shell)
+    check(reported, "the page's scripts keep running while the question is open")
+    documents = {ping["document"] for ping in run.page.pings_since(0)}
+    seen = run.page.ping_count()
+    run.page.command = "reload"
+    reloaded = wait_until(lambda: [p for p in run.page.pings_since(seen)
+                                   if p["document"] not in documents and p["marker"] == "true"],
+                          "a reloaded document with the marker", process=run.shell)
+    check(reloaded, "a reload while the question is open gets the marker script evaluated")
+    run.desktop.resize(main_window, 1100, 700)
+    seen = run.page.ping_count()
+    wait_until(lambda: [p for p in run.page.pings_since(seen)
+                        if p["width"] == "1100" and p["height"] == "700"],
+               "the page to see the new size", process=run.shell)
+    check(run.desktop.size(main_window) == ["1100", "700"],
+          "the main window is resized to 1100x700 while the question is open")
+
+
+def declined_question(run, answer, screenshot=None, responsiveness=False):
+    run.serve([manifest_route("1.3.0", PACKAGE_PATH, run.package.signature()),
+               {"path": PACKAGE_PATH, "body_file": run.package.path}])
+    window = run.start()
+    question = run.question()
+    if screenshot:
+        run.screenshot(screenshot)
+    if responsiveness:
+        check_page_answers_while_open(run, window)
+    answer(question)
+    wait_window_gone(question)
+    run.settled_without_dialog()
+    check(run.stderr() == "", "nothing is written to the standard error stream: %r" % run.stderr())
+    check(not run.requested(PACKAGE_PATH), "nothing is downloaded")
+    check(os.listdir(run.temp) == [], "no update folder is made")
+    run.close_and_expect_exit(window)
+
+
+def case_question_cancel(run):
+    def click_cancel(question):
+        dialog = run.desktop.wait_for_dialog(APPLICATION, run.shell)
+        cancel = [b for b in dialog["buttons"] if b["name"] == "Cancel"][0]
+        run.desktop.click(cancel)
+    declined_question(run, click_cancel, screenshot="update-question.png", responsiveness=True)
+
+
+def case_question_escape(run):
+    declined_question(run, lambda question: run.desktop.press(question, "Escape"))
+
+
+def case_question_close_box(run):
+    declined_question(run, run.desktop.close)
+
+
+def case_install(run):
+    run.serve([manifest_route("1.3.0", PACKAGE_PATH, run.package.signature()),
+               {"path": PACKAGE_PATH, "body_file": run.package.path}])
+    window = run.start(LAUNCH_ARGUMENTS)
+    question = run.question()
+    check(windows_titled(MAIN_TITLE) == [window], "the main window is open")
+    run.desktop.press(question, "Return")
+    status = run.shell.wait(timeout=60)
+    check(status == 0, "the hand-off ends the process with status 0")
+    check(run.release.targets().count(PACKAGE_PATH) == 1, "the package was downloaded once")
+    wait_until(lambda: os.path.exists(run.package.record), "the installer to start")
+    with open(run.package.record, encoding="utf-8") as record:
+        started = record.read().split("\n")[:-1]
+    folders = os.listdir(run.temp)
+    check(len(folders) == 1 and folders[0].startswith("Zelvo-1.3.0-updater-")
+          and len(folders[0]) == len("Zelvo-1.3.0-updater-") + 6,
+          "the update folder %s is in the temporary folder" % folders)
+    check(started[0] == os.path.join(run.temp, folders[0], "setup.exe"),
+          "the extracted setup.exe was started")
+    check(started[1:] == ["/P", "/R", "/UPDATE", "/ARGS"] + LAUNCH_ARGUMENTS,
+          "the installer got its passive-mode arguments and the program's own: %s" % started[1:])
+    check(run.stderr() == "", "nothing is written to the standard error stream: %r" % run.stderr())
+
+
+def failed_install(run, routes, text, answer_key, screenshot=None):
+    run.serve(routes)
+    window = run.start()
+    # The question's texts are checked in the cases that decline it; reading it here would make
+    # GTK's accessibility bridge log criticals when the failure report is read after it.
+    run.desktop.press(run.question(read=False), "Return")
+    report = run.failure_report(text)
+    if screenshot:
+        run.screenshot(screenshot)
+    run.desktop.press(report, answer_key)
+    wait_window_gone(report)
+    run.settled_without_dialog()
+    check(run.stderr() == "update install failed: %s\n" % text,
+          "exactly one line was written to the standard error stream: %r" % run.stderr())
+    check(windows_titled(MAIN_TITLE) == [window], "the main window is still open")
+    run.close_and_expect_exit(window)
+
+
+def case_download_404_ok(run):
+    failed_install(run, [manifest_route("1.3.0", MISSING_PACKAGE_PATH, run.package.signature())],
+                   NOT_FOUND_TEXT, "Return", screenshot="update-failed.png")
+
+
+def case_download_404_escape(run):
+    failed_install(run, [manifest_route("1.3.0", MISSING_PACKAGE_PATH, run.package.signature())],
+                   NOT_FOUND_TEXT, "Escape")
+
+
+def case_signature_other_key(run):
+    failed_install(run, [manifest_route("1.3.0", PACKAGE_PATH,
+                                        run.package.signature("other-signing.key")),
+                         {"path": PACKAGE_PATH, "body_file": run.package.path}],
+                   OTHER_KEY_TEXT, "Return")
+
+
+def case_tampered_package(run):
+    signature = run.package.signature()
+    failed_install(run, [manifest_route("1.3.0", PACKAGE_PATH, signature),
+                         {"path": PACKAGE_PATH, "body_file": run.package.tampered_copy()}],
+                   TAMPERED_TEXT, "Return")
+
+
+def case_unreachable(run):
+    window = run.start()
+    wait_until(lambda: run.stderr(), "the failure line", process=run.shell)
+    run.settled_without_dialog()
+    check(run.stderr() == UNREACHABLE_LINE, "exactly one line: %r" % UNREACHABLE_LINE)
+    run.close_and_expect_exit(window)
+
+
+def case_close_while_checking(run):
+    run.serve([manifest_route("1.3.0", PACKAGE_PATH, run.package.signature(), delay=600)])
+    window = run.start()
+    run.wait_for_request(MANIFEST_PATH)
+    run.desktop.close(window)
+    try:
+        status = run.shell.wait(timeout=15)
+    except subprocess.TimeoutExpired:
+        fail("the process did not end while the check was still waiting")
+    check(status == 0, "closing the window during the check ends the process with status 0")
+    check(run.stderr() == "", "nothing is written to the standard error stream: %r" % run.stderr())
+
+
+def case_close_during_question(run):
+    run.serve([manifest_route("1.3.0", PACKAGE_PATH, run.package.signature()),
+               {"path": PACKAGE_PATH, "body_file": run.package.path}])
+    window = run.start()
+    run.question(read=False)
+    run.desktop.close(window)
+    try:
+        status = run.shell.wait(timeout=15)
+    except subprocess.TimeoutExpired:
+        fail("the process did not end while the question was open")
+    check(status == 0, "closing the main window while the question is open ends the process "
+          "with status 0")
+    check(not run.requested(PACKAGE_PATH), "nothing is downloaded")
+    check(run.stderr() == "", "nothing is written to the standard error stream: %r" % run.stderr())
+
+
+CASES = {
+    "no-update": case_no_update,
+    "question-cancel": case_question_cancel,
+    "question-escape": case_question_escape,
+    "question-close-box": case_question_close_box,
+    "install": case_install,
+    "download-404-ok": case_download_404_ok,
+    "download-404-escape": case_download_404_escape,
+    "signature-other-key": case_signature_other_key,
+    "tampered-package": case_tampered_package,
+    "unreachable": case_unreachable,
+    "close-while-checking": case_close_while_checking,
+    "close-during-question": case_close_during_question,
+}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--shell", required=True)
+    parser.add_argument("--reader", required=True)
+    parser.add_argument("--x-tool", required=True)
+    parser.add_argument("--server", required=True)
+    parser.add_argument("--fixtures", required=True)
+    parser.add_argument("--artifacts", required=True)
+    parser.add_argument("case", choices=sorted(CASES))
+    args = parser.parse_args()
+    with tempfile.TemporaryDirectory() as work:
+        run = Run(args, work)
+        try:
+            CASES[args.case](run)
+        finally:
+            run.stop()
+
+
+if __name__ == "__main__":
+    main()
