@@ -1,6 +1,7 @@
 #include "support/minisign_tool.hpp"
 #include "update/signature_check.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -88,11 +89,15 @@ TEST_F(SignatureCheck, RefusesTextThatIsNotBase64) {
     EXPECT_EQ(describe_base64_error(std::get<Base64Error>(result.error().payload())),
               "Invalid symbol 37, offset 12.");
 
-    // A key text wrapped, or ended, with a line break: the first misplaced character counts.
+    // A key text wrapped, or ended, with a line break: the first misplaced character counts. A
+    // key id with leading zeros makes the key file shorter, so its padding may start earlier.
     const std::string wrapped = public_key_.substr(0, 76) + "\n" + public_key_.substr(76);
     const std::string ended = public_key_ + "\n";
-    for (const auto& [key, text] : {std::pair{wrapped, "Invalid symbol 10, offset 76."},
-                                    std::pair{ended, "Invalid symbol 61, offset 151."}}) {
+    const std::string padding_misplaced =
+        fmt::format("Invalid symbol 61, offset {}.", public_key_.find('='));
+    for (const auto& [key, text] :
+         {std::pair{wrapped, std::string("Invalid symbol 10, offset 76.")},
+          std::pair{ended, padding_misplaced}}) {
         const auto bad_key = check(package_, prehashed_, key);
         ASSERT_FALSE(bad_key.has_value());
         ASSERT_EQ(bad_key.error().kind(), UpdateErrorKind::base64_invalid);
