@@ -155,7 +155,7 @@ void describe_dialog_when_shown(std::string title) {
 }
 
 struct ButtonsAndOkLabel {
-    NativeButtons buttons;
+    DialogButtons buttons;
     std::optional<std::string> ok_label;
 };
 
@@ -163,25 +163,25 @@ std::optional<ButtonsAndOkLabel> buttons_from(const std::string& name,
                                               const std::vector<std::string>& labels) {
     auto label = [&](std::size_t index) { return index < labels.size() ? labels[index] : ""; };
     if (name == "ok") {
-        return ButtonsAndOkLabel{native_buttons::Ok{}, std::nullopt};
+        return ButtonsAndOkLabel{dialog_buttons::Ok{}, std::nullopt};
     }
     if (name == "ok_cancel") {
-        return ButtonsAndOkLabel{native_buttons::OkCancel{}, std::nullopt};
+        return ButtonsAndOkLabel{dialog_buttons::OkCancel{}, std::nullopt};
     }
     if (name == "yes_no") {
-        return ButtonsAndOkLabel{native_buttons::YesNo{}, std::nullopt};
+        return ButtonsAndOkLabel{dialog_buttons::YesNo{}, std::nullopt};
     }
     if (name == "yes_no_cancel") {
-        return ButtonsAndOkLabel{native_buttons::YesNoCancel{}, std::nullopt};
+        return ButtonsAndOkLabel{dialog_buttons::YesNoCancel{}, std::nullopt};
     }
     if (name == "ok_custom") {
-        return ButtonsAndOkLabel{native_buttons::OkCustom{label(0)}, label(0)};
+        return ButtonsAndOkLabel{dialog_buttons::OkCustom{label(0)}, label(0)};
     }
     if (name == "ok_cancel_custom") {
-        return ButtonsAndOkLabel{native_buttons::OkCancelCustom{label(0), label(1)}, label(0)};
+        return ButtonsAndOkLabel{dialog_buttons::OkCancelCustom{label(0), label(1)}, label(0)};
     }
     if (name == "yes_no_cancel_custom") {
-        return ButtonsAndOkLabel{native_buttons::YesNoCancelCustom{label(0), label(1), label(2)},
+        return ButtonsAndOkLabel{dialog_buttons::YesNoCancelCustom{label(0), label(1), label(2)},
                                  label(0)};
     }
     return std::nullopt;
@@ -198,8 +198,7 @@ int show_message_dialog(const std::vector<std::string>& arguments) {
     }
     NativeDialogDescription description{.title = arguments[2],
                                         .message = arguments[3],
-                                        .level =
-                                            static_cast<NativeDialogLevel>(std::stoi(arguments[1])),
+                                        .level = static_cast<DialogKind>(std::stoi(arguments[1])),
                                         .buttons = std::move(buttons->buttons),
                                         .owner = std::nullopt};
 

@@ -17,7 +17,7 @@ struct ExpectedButton {
 
 struct ButtonsCase {
     const char* name;
-    NativeButtons buttons;
+    DialogButtons buttons;
     TASKDIALOG_COMMON_BUTTON_FLAGS common_buttons;
     std::vector<ExpectedButton> custom_buttons;
 };
@@ -25,7 +25,7 @@ struct ButtonsCase {
 void expect_configuration(const ButtonsCase& expected) {
     const NativeDialogDescription description{.title = "Update available",
                                               .message = "A new version is ready.",
-                                              .level = NativeDialogLevel::information,
+                                              .level = DialogKind::information,
                                               .buttons = expected.buttons,
                                               .owner = std::nullopt};
     const TaskDialogConfiguration configuration(description);
@@ -67,20 +67,20 @@ void expect_configuration(const ButtonsCase& expected) {
 
 TEST(TaskDialogConfiguration, HoldsTheTableForEachButtonSetAndNothingElse) {
     const std::vector<ButtonsCase> cases = {
-        {"ok", native_buttons::Ok{}, TDCBF_OK_BUTTON, {}},
-        {"ok_cancel", native_buttons::OkCancel{}, TDCBF_OK_BUTTON | TDCBF_CANCEL_BUTTON, {}},
-        {"yes_no", native_buttons::YesNo{}, TDCBF_YES_BUTTON | TDCBF_NO_BUTTON, {}},
+        {"ok", dialog_buttons::Ok{}, TDCBF_OK_BUTTON, {}},
+        {"ok_cancel", dialog_buttons::OkCancel{}, TDCBF_OK_BUTTON | TDCBF_CANCEL_BUTTON, {}},
+        {"yes_no", dialog_buttons::YesNo{}, TDCBF_YES_BUTTON | TDCBF_NO_BUTTON, {}},
         {"yes_no_cancel",
-         native_buttons::YesNoCancel{},
+         dialog_buttons::YesNoCancel{},
          TDCBF_YES_BUTTON | TDCBF_NO_BUTTON | TDCBF_CANCEL_BUTTON,
          {}},
-        {"ok_custom", native_buttons::OkCustom{"Install"}, 0, {{1000, L"Install"}}},
+        {"ok_custom", dialog_buttons::OkCustom{"Install"}, 0, {{1000, L"Install"}}},
         {"ok_cancel_custom",
-         native_buttons::OkCancelCustom{"Install", "Later"},
+         dialog_buttons::OkCancelCustom{"Install", "Later"},
          0,
          {{1000, L"Install"}, {1001, L"Later"}}},
         {"yes_no_cancel_custom",
-         native_buttons::YesNoCancelCustom{"Sure", "Nope", "Stop"},
+         dialog_buttons::YesNoCancelCustom{"Sure", "Nope", "Stop"},
          0,
          {{1004, L"Sure"}, {1008, L"Nope"}, {1001, L"Stop"}}},
     };
@@ -91,10 +91,10 @@ TEST(TaskDialogConfiguration, HoldsTheTableForEachButtonSetAndNothingElse) {
 }
 
 TEST(TaskDialogConfiguration, IconFollowsTheLevel) {
-    const std::vector<std::pair<NativeDialogLevel, PCWSTR>> cases = {
-        {NativeDialogLevel::information, TD_INFORMATION_ICON},
-        {NativeDialogLevel::warning, TD_WARNING_ICON},
-        {NativeDialogLevel::error, TD_ERROR_ICON},
+    const std::vector<std::pair<DialogKind, PCWSTR>> cases = {
+        {DialogKind::information, TD_INFORMATION_ICON},
+        {DialogKind::warning, TD_WARNING_ICON},
+        {DialogKind::error, TD_ERROR_ICON},
     };
     for (const auto& [level, icon] : cases) {
         const TaskDialogConfiguration configuration(NativeDialogDescription{
@@ -108,9 +108,9 @@ TEST(TaskDialogConfiguration, OwnerWindowBecomesTheParent) {
     const TaskDialogConfiguration configuration(
         NativeDialogDescription{.title = "t",
                                 .message = "m",
-                                .level = NativeDialogLevel::information,
+                                .level = DialogKind::information,
                                 .buttons = {},
-                                .owner = owner});
+                                .owner = ParentWindow{.window = owner, .display = nullptr}});
     EXPECT_EQ(configuration.config().hwndParent, owner);
 }
 
@@ -119,8 +119,8 @@ TEST(TaskDialogConfiguration, TextsAreZeroTerminatedUtf16) {
         NativeDialogDescription{.title = "Aktualisierung verf\xC3\xBC"
                                          "gbar",
                                 .message = "Neu: \xE2\x9C\x93 \xF0\x9F\x93\xA6",
-                                .level = NativeDialogLevel::information,
-                                .buttons = native_buttons::OkCustom{"Sp\xC3\xA4ter"},
+                                .level = DialogKind::information,
+                                .buttons = dialog_buttons::OkCustom{"Sp\xC3\xA4ter"},
                                 .owner = std::nullopt});
     const TASKDIALOGCONFIG& config = configuration.config();
     EXPECT_EQ(std::wstring(config.pszWindowTitle), L"Aktualisierung verf\u00FCgbar");
@@ -130,7 +130,7 @@ TEST(TaskDialogConfiguration, TextsAreZeroTerminatedUtf16) {
 
 struct ResultCase {
     const char* name;
-    NativeButtons buttons;
+    DialogButtons buttons;
     std::vector<std::pair<int, NativeDialogResult>> results;
 };
 
@@ -146,18 +146,18 @@ NativeDialogResult custom(std::string label) {
 TEST(TaskDialogResult, FollowsTheIdentifierTableOfTheSetInUse) {
     const NativeDialogResult cancel = common(Kind::cancel);
     const std::vector<ResultCase> cases = {
-        {"ok", native_buttons::Ok{}, {{IDOK, common(Kind::ok)}}},
-        {"ok_cancel", native_buttons::OkCancel{}, {{IDOK, common(Kind::ok)}}},
-        {"yes_no", native_buttons::YesNo{}, {{IDYES, common(Kind::yes)}, {IDNO, common(Kind::no)}}},
+        {"ok", dialog_buttons::Ok{}, {{IDOK, common(Kind::ok)}}},
+        {"ok_cancel", dialog_buttons::OkCancel{}, {{IDOK, common(Kind::ok)}}},
+        {"yes_no", dialog_buttons::YesNo{}, {{IDYES, common(Kind::yes)}, {IDNO, common(Kind::no)}}},
         {"yes_no_cancel",
-         native_buttons::YesNoCancel{},
+         dialog_buttons::YesNoCancel{},
          {{IDYES, common(Kind::yes)}, {IDNO, common(Kind::no)}}},
-        {"ok_custom", native_buttons::OkCustom{"Install"}, {{1000, custom("Install")}}},
+        {"ok_custom", dialog_buttons::OkCustom{"Install"}, {{1000, custom("Install")}}},
         {"ok_cancel_custom",
-         native_buttons::OkCancelCustom{"Install", "Later"},
+         dialog_buttons::OkCancelCustom{"Install", "Later"},
          {{1000, custom("Install")}, {1001, custom("Later")}}},
         {"yes_no_cancel_custom",
-         native_buttons::YesNoCancelCustom{"Sure", "Nope", "Stop"},
+         dialog_buttons::YesNoCancelCustom{"Sure", "Nope", "Stop"},
          {{1004, custom("Sure")}, {1008, custom("Nope")}, {1001, custom("Stop")}}},
     };
     const std::vector<int> identifiers = {0,    IDOK, IDCANCEL, IDYES, IDNO, IDRETRY, 1000,

@@ -1,62 +1,23 @@
 #pragma once
 
 #include "platform/win32/windows_headers.hpp"
-
-#include <cstdint>
-#include <optional>
-#include <string>
-#include <variant>
+#include "platform/window_shell/native_dialog.hpp"
 
 namespace zelvo::win32 {
 
-// The icon of a message dialog; the values are those of the dialog kinds, handed over unchanged.
-enum class NativeDialogLevel : std::uint8_t { information = 0, warning = 1, error = 2 };
+// A message dialog as the Windows platform receives it: the shell's backend-neutral description,
+// its result and the answer rule.
+using window_shell::dialog_answer;
+using window_shell::DialogButtons;
+using window_shell::DialogKind;
+using window_shell::NativeDialogDescription;
+using window_shell::NativeDialogResult;
+using window_shell::ParentWindow;
+namespace dialog_buttons = window_shell::dialog_buttons;
 
-// The button sets of a message dialog, in their fixed order; the custom ones carry their labels.
-namespace native_buttons {
-struct Ok {};
-struct OkCancel {};
-struct YesNo {};
-struct YesNoCancel {};
-struct OkCustom {
-    std::string ok_label;
-};
-struct OkCancelCustom {
-    std::string ok_label;
-    std::string cancel_label;
-};
-struct YesNoCancelCustom {
-    std::string yes_label;
-    std::string no_label;
-    std::string cancel_label;
-};
-} // namespace native_buttons
-
-using NativeButtons =
-    std::variant<native_buttons::Ok, native_buttons::OkCancel, native_buttons::YesNo,
-                 native_buttons::YesNoCancel, native_buttons::OkCustom,
-                 native_buttons::OkCancelCustom, native_buttons::YesNoCancelCustom>;
-
-// One message dialog as the platform shows it.
-struct NativeDialogDescription {
-    std::string title;
-    std::string message;
-    NativeDialogLevel level = NativeDialogLevel::information;
-    NativeButtons buttons;
-    std::optional<HWND> owner;
-};
-
-// The user's choice: Yes, No, Ok, Cancel, or a custom button, reported by its label.
-struct NativeDialogResult {
-    enum class Kind { yes, no, ok, cancel, custom };
-    Kind kind = Kind::cancel;
-    std::string label;
-
-    bool operator==(const NativeDialogResult&) const = default;
-};
-
-// True for Yes and Ok, false for No and Cancel; a custom button gives true exactly when its
-// label equals `ok_label`, byte for byte.
-bool dialog_answer(const NativeDialogResult& result, const std::optional<std::string>& ok_label);
+// The owning window of a dialog as a Windows handle; none when the description names no owner.
+inline HWND owner_window(const NativeDialogDescription& description) {
+    return description.owner ? static_cast<HWND>(description.owner->window) : nullptr;
+}
 
 } // namespace zelvo::win32

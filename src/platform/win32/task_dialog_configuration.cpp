@@ -37,36 +37,36 @@ NativeDialogResult common(Kind kind) {
     return NativeDialogResult{.kind = kind, .label = {}};
 }
 
-ButtonSet button_set(const native_buttons::Ok&) {
+ButtonSet button_set(const dialog_buttons::Ok&) {
     return {TDCBF_OK_BUTTON, {}, {{IDOK, common(Kind::ok)}}};
 }
 
-ButtonSet button_set(const native_buttons::OkCancel&) {
+ButtonSet button_set(const dialog_buttons::OkCancel&) {
     return {TDCBF_OK_BUTTON | TDCBF_CANCEL_BUTTON,
             {},
             {{IDOK, common(Kind::ok)}, {IDCANCEL, common(Kind::cancel)}}};
 }
 
-ButtonSet button_set(const native_buttons::YesNo&) {
+ButtonSet button_set(const dialog_buttons::YesNo&) {
     return {TDCBF_YES_BUTTON | TDCBF_NO_BUTTON,
             {},
             {{IDYES, common(Kind::yes)}, {IDNO, common(Kind::no)}}};
 }
 
-ButtonSet button_set(const native_buttons::YesNoCancel&) {
+ButtonSet button_set(const dialog_buttons::YesNoCancel&) {
     return {
         TDCBF_YES_BUTTON | TDCBF_NO_BUTTON | TDCBF_CANCEL_BUTTON,
         {},
         {{IDYES, common(Kind::yes)}, {IDNO, common(Kind::no)}, {IDCANCEL, common(Kind::cancel)}}};
 }
 
-ButtonSet button_set(const native_buttons::OkCustom& buttons) {
+ButtonSet button_set(const dialog_buttons::OkCustom& buttons) {
     return {0,
             {{ok_custom_button_id, buttons.ok_label}},
             {{ok_custom_button_id, custom(buttons.ok_label)}}};
 }
 
-ButtonSet button_set(const native_buttons::OkCancelCustom& buttons) {
+ButtonSet button_set(const dialog_buttons::OkCancelCustom& buttons) {
     return {
         0,
         {{ok_custom_button_id, buttons.ok_label}, {cancel_custom_button_id, buttons.cancel_label}},
@@ -74,7 +74,7 @@ ButtonSet button_set(const native_buttons::OkCancelCustom& buttons) {
          {cancel_custom_button_id, custom(buttons.cancel_label)}}};
 }
 
-ButtonSet button_set(const native_buttons::YesNoCancelCustom& buttons) {
+ButtonSet button_set(const dialog_buttons::YesNoCancelCustom& buttons) {
     return {0,
             {{yes_custom_button_id, buttons.yes_label},
              {no_custom_button_id, buttons.no_label},
@@ -84,17 +84,17 @@ ButtonSet button_set(const native_buttons::YesNoCancelCustom& buttons) {
              {cancel_custom_button_id, custom(buttons.cancel_label)}}};
 }
 
-ButtonSet button_set_of(const NativeButtons& buttons) {
+ButtonSet button_set_of(const DialogButtons& buttons) {
     return std::visit([](const auto& variant) { return button_set(variant); }, buttons);
 }
 
-PCWSTR icon_of(NativeDialogLevel level) {
+PCWSTR icon_of(DialogKind level) {
     switch (level) {
-    case NativeDialogLevel::information:
+    case DialogKind::information:
         return TD_INFORMATION_ICON;
-    case NativeDialogLevel::warning:
+    case DialogKind::warning:
         return TD_WARNING_ICON;
-    case NativeDialogLevel::error:
+    case DialogKind::error:
         return TD_ERROR_ICON;
     }
     std::unreachable();
@@ -114,7 +114,7 @@ TaskDialogConfiguration::TaskDialogConfiguration(const NativeDialogDescription& 
                                              .pszButtonText = labels_[index].c_str()});
     }
     config_.cbSize = task_dialog_config_size;
-    config_.hwndParent = description.owner.value_or(nullptr);
+    config_.hwndParent = owner_window(description);
     config_.dwFlags = TDF_SIZE_TO_CONTENT | TDF_ALLOW_DIALOG_CANCELLATION;
     config_.dwCommonButtons = set.common_buttons;
     config_.pszWindowTitle = title_.c_str();
@@ -124,7 +124,7 @@ TaskDialogConfiguration::TaskDialogConfiguration(const NativeDialogDescription& 
     config_.pButtons = buttons_.empty() ? nullptr : buttons_.data();
 }
 
-NativeDialogResult result_of_button(const NativeButtons& buttons, int button_id) {
+NativeDialogResult result_of_button(const DialogButtons& buttons, int button_id) {
     for (ButtonOutcome& outcome : button_set_of(buttons).outcomes) {
         if (outcome.id == button_id) {
             return std::move(outcome.result);

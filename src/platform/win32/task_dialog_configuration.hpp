@@ -35,6 +35,6 @@ private:
 // The result for the identifier that TaskDialogIndirect returned: the button of the set in use
 // with that identifier, Cancel for IDCANCEL (also Esc and the close box) and for any identifier
 // that the set does not have.
-NativeDialogResult result_of_button(const NativeButtons& buttons, int button_id);
+NativeDialogResult result_of_button(const DialogButtons& buttons, int button_id);
 
 } // namespace zelvo::win32
