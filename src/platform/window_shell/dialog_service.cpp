@@ -3,9 +3,11 @@
 namespace zelvo::window_shell {
 
 MessageDialogRequest DialogService::message_dialog(std::string message) const {
+    ShellHandle handle = shell();
+    std::string title = handle.app_manager->context.package_details.product_name;
     return MessageDialogRequest{
-        .shell_handle = shell_,
-        .title = shell_.app_manager->context.package_details.product_name,
+        .shell_handle = std::move(handle),
+        .title = std::move(title),
         .message = std::move(message),
         .buttons = dialog_buttons::Ok{},
         .parent_window = std::nullopt,

@@ -12,16 +12,23 @@ namespace zelvo::window_shell {
 // Requests made through it start from its own shell handle, which reaches the main thread.
 class DialogService {
 public:
-    explicit DialogService(ShellHandle shell) : shell_(std::move(shell)) {}
+    // The service lives among the application manager's managed services, so it refers to the
+    // manager weakly: a strong reference would keep the manager and the service alive forever.
+    explicit DialogService(const ShellHandle& shell)
+        : runtime_link_(shell.runtime_link), app_manager_(shell.app_manager),
+          event_loop_state_(shell.event_loop_state) {}
 
-    const ShellHandle& shell() const { return shell_; }
+    // A clone of the service's shell handle.
+    ShellHandle shell() const { return {runtime_link_, app_manager_.lock(), event_loop_state_}; }
 
     // A request for the message with the defaults: a clone of the service's shell handle, the
     // product name as title, one OK button, no owner window, the information icon.
     MessageDialogRequest message_dialog(std::string message) const;
 
 private:
-    ShellHandle shell_;
+    RuntimeLink runtime_link_;
+    std::weak_ptr<AppManager> app_manager_;
+    std::shared_ptr<EventLoopState> event_loop_state_;
 };
 
 // The shell's dialog service; nothing when the dialog plug-in is not registered.

@@ -17,14 +17,15 @@ ShellHandle shell_without_loop() {
 }
 
 TEST(DialogRequest, AMessageGetsTheServiceDefaults) {
-    const DialogService service(shell_without_loop());
-    const long references_before = service.shell().app_manager.use_count();
+    const ShellHandle shell = shell_without_loop();
+    const DialogService service(shell);
+    const long references_before = shell.app_manager.use_count();
 
     const MessageDialogRequest request = service.message_dialog("Plain message");
 
-    EXPECT_EQ(request.shell_handle.app_manager, service.shell().app_manager);
-    EXPECT_EQ(request.shell_handle.event_loop_state, service.shell().event_loop_state);
-    EXPECT_EQ(service.shell().app_manager.use_count(), references_before + 1)
+    EXPECT_EQ(request.shell_handle.app_manager, shell.app_manager);
+    EXPECT_EQ(request.shell_handle.event_loop_state, shell.event_loop_state);
+    EXPECT_EQ(shell.app_manager.use_count(), references_before + 1)
         << "the request holds a clone of the service's handle";
     EXPECT_EQ(request.title, "Zelvo");
     EXPECT_EQ(request.message, "Plain message");

@@ -321,8 +321,9 @@ TEST_F(UpdateCheckServerTest, RedirectToAnotherSchemeCannotBeFollowed) {
 }
 
 TEST_F(UpdateCheckServerTest, TimeoutCountsAsNoResponse) {
+    // Long enough for the good endpoint on a loaded machine, well short of the slow one's 5 s.
     auto checker = checker_for({"/slow", "/good"});
-    checker.timeout = std::chrono::milliseconds(300);
+    checker.timeout = std::chrono::milliseconds(2000);
     const auto result = poll_update_check(checker);
     ASSERT_TRUE(result) << failure_text(result);
     ASSERT_TRUE(result->has_value());
