@@ -1,5 +1,6 @@
 #include "support/download_server_process.hpp"
 #include "support/minisign_tool.hpp"
+#include "support/sample_release_record.hpp"
 #include "update/update_download.hpp"
 
 #include <cstdlib>
@@ -46,26 +47,12 @@ protected:
     static ReleaseRecord release_at(const std::string& path, http::HeaderMap headers = {}) {
         UpdaterConfig settings;
         settings.pubkey = test::read_file(fixtures / "signing.pub.b64");
-        return ReleaseRecord{.request_headers = std::move(headers),
-                             .updater_settings = std::move(settings),
-                             .current_version = "1.2.1",
-                             .version = "1.2.2",
-                             .target = "windows-x86_64",
-                             .download_url = *url::parse_url(server_->base_url() + path),
-                             .signature = signature_,
-                             .extract_path = {},
-                             .app_name = "Zelvo",
-                             .installer_arguments = {},
-                             .launch_arguments = {},
-                             .notes = std::nullopt,
-                             .proxy = std::nullopt,
-                             .timeout = std::nullopt,
-                             .date = std::nullopt,
-                             .raw_json = {},
-                             .shell_link = nullptr,
-                             .before_exit_hook = [] {},
-                             .client_customizer = nullptr,
-                             .no_proxy = false};
+        ReleaseRecord record = test::sample_release_record();
+        record.request_headers = std::move(headers);
+        record.updater_settings = std::move(settings);
+        record.download_url = *url::parse_url(server_->base_url() + path);
+        record.signature = signature_;
+        return record;
     }
 
     static std::expected<std::vector<std::uint8_t>, UpdateError>

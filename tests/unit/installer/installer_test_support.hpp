@@ -1,10 +1,9 @@
 #pragma once
 
-// A release record for the hand-off tests and a fixture whose system temporary folder is a
-// scratch folder of its own.
+// A fixture whose system temporary folder is a scratch folder of its own.
 
 #include "../archive/archive_test_support.hpp"
-#include "update/release_record.hpp"
+#include "support/sample_release_record.hpp"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -12,31 +11,6 @@
 #include <string>
 
 namespace zelvo::test {
-
-inline update::ReleaseRecord sample_release_record() {
-    return update::ReleaseRecord{
-        .request_headers = {},
-        .updater_settings = {},
-        .current_version = "1.2.1",
-        .version = "1.3.0",
-        .target = "windows",
-        .download_url = *url::parse_url("https://releases.zelvo.example/Zelvo-1.3.0.zip"),
-        .signature = {},
-        .extract_path = {},
-        .app_name = "Zelvo",
-        .installer_arguments = {},
-        .launch_arguments = {"/opt/zelvo/zelvo"},
-        .notes = {},
-        .proxy = {},
-        .timeout = {},
-        .date = {},
-        .raw_json = {},
-        .shell_link = {},
-        .before_exit_hook = {},
-        .client_customizer = {},
-        .no_proxy = false,
-    };
-}
 
 // Points TMPDIR at a fresh folder for the test and restores it afterwards.
 class TemporaryFolderTest : public ::testing::Test {
