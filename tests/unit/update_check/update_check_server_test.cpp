@@ -23,6 +23,7 @@ constexpr std::string_view routes = R"([
   {"path": "/wrong-shape", "json": {"release": "1.3.0"}},
   {"path": "/slow", "status": 204, "delay": 5},
   {"path": "/to-ftp", "redirect": "ftp://127.0.0.1/latest.json"},
+  {"path": "/garbage", "raw": "garbage"},
   {"path": "/good", "json": {"version": "v1.3.0", "notes": "Faster listings",
     "pub_date": "2024-05-01T12:30:00Z", "platforms": {
       "linux-x86_64": {"url": "https://downloads.example/zelvo-1.3.0.zip", "signature": "c2lnLWxpbnV4"},
@@ -318,6 +319,11 @@ TEST_F(UpdateCheckServerTest, TenRedirectsAreFollowedAndElevenAreNot) {
 TEST_F(UpdateCheckServerTest, RedirectToAnotherSchemeCannotBeFollowed) {
     EXPECT_EQ(failure_text(poll_update_check(checker_for({"/to-ftp"}))),
               "error following redirect for url (ftp://127.0.0.1/latest.json)");
+}
+
+TEST_F(UpdateCheckServerTest, ReplyThatIsNotHttpIsASendingError) {
+    EXPECT_EQ(failure_text(poll_update_check(checker_for({"/garbage"}))),
+              "error sending request for url (" + url_of("/garbage") + ")");
 }
 
 TEST_F(UpdateCheckServerTest, TimeoutCountsAsNoResponse) {
