@@ -96,8 +96,9 @@ std::optional<std::uint16_t> parse_status_line(std::string_view line) {
     return status;
 }
 
+// libcurl follows every 3xx answer that carries a Location, 304 included.
 bool is_followed_redirect(std::uint16_t status, const HeaderMap& headers) {
-    return status >= 300 && status <= 399 && status != 304 && find_header(headers, location_field);
+    return status >= 300 && status <= 399 && find_header(headers, location_field);
 }
 
 // What one exchange has seen so far; libcurl's callbacks write into it.

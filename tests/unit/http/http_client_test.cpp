@@ -241,6 +241,32 @@ TEST_F(HttpClientExchangeTest, RedirectToAnAddressThatDoesNotParseCannotBeFollow
     }
 }
 
+// Every 3xx answer with a Location is followed, 304 included; when the follow-up fails, the
+// exchange fails, whatever the first status was.
+TEST_F(HttpClientExchangeTest, FailedFollowUpIsAFailureWhateverTheRedirectStatus) {
+    const std::string unreachable =
+        "https://127.0.0.1:" + std::to_string(test_support::unused_port()) + "/package";
+    nlohmann::json routes = nlohmann::json::array();
+    for (const int status : {300, 302, 304, 305, 306}) {
+        routes.push_back({{"path", "/" + std::to_string(status)},
+                          {"status", status},
+                          {"redirect", unreachable}});
+    }
+    routes.push_back({{"path", "/304-to-garbage"}, {"status", 304}, {"redirect", "/garbage"}});
+    routes.push_back({{"path", "/garbage"}, {"raw", "garbage"}});
+    start(routes.dump());
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"/300", unreachable}, {"/302", unreachable}, {"/304", unreachable},
+        {"/305", unreachable}, {"/306", unreachable}, {"/304-to-garbage", url_of("/garbage")}};
+    for (const auto& [target, asked_last] : cases) {
+        const auto fetched = fetch(target, default_settings(), {}, false);
+        ASSERT_FALSE(fetched.head) << target << " answered " << fetched.head->status;
+        EXPECT_FALSE(fetched.head_seen) << target;
+        EXPECT_EQ(describe_http_error(fetched.head.error()),
+                  "error sending request for url (" + asked_last + ")");
+    }
+}
+
 TEST_F(HttpClientExchangeTest, TimeoutEndsARequestWithoutAnswer) {
     start(R"([{"path": "/slow", "status": 204, "delay": 5}])");
     auto settings = default_settings();
