@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <fmt/format.h>
 #include <limits>
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
 
 namespace zelvo {
 namespace {
@@ -23,6 +25,8 @@ constexpr std::string_view pre_release_name = "pre-release identifier";
 constexpr std::string_view build_metadata_name = "build metadata";
 
 constexpr char32_t replacement_character = 0xFFFD;
+constexpr char32_t space_character = U' ';
+constexpr std::string_view code_point_escape_template = "\\u{{{:x}}}";
 
 std::string_view describe_position(VersionPosition position) {
     switch (position) {
@@ -40,28 +44,22 @@ std::string_view describe_position(VersionPosition position) {
     return major_name;
 }
 
-bool is_printable(char32_t c) {
-    if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
-        return false;
+bool is_printable(char32_t character) {
+    if (character == space_character) {
+        return true;
     }
-    return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
-}
-
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+    switch (u_charType(static_cast<UChar32>(character))) {
+    case U_CONTROL_CHAR:
+    case U_FORMAT_CHAR:
+    case U_SURROGATE:
+    case U_PRIVATE_USE_CHAR:
+    case U_UNASSIGNED:
+    case U_LINE_SEPARATOR:
+    case U_PARAGRAPH_SEPARATOR:
+    case U_SPACE_SEPARATOR:
+        return false;
+    default:
+        return true;
     }
 }
 
@@ -89,11 +87,7 @@ std::string quote_character(char32_t c) {
         out += "\\0";
         break;
     default:
-        if (is_printable(c)) {
-            append_utf8(out, c);
-        } else {
-            out += fmt::format("\\u{{{:x}}}", static_cast<std::uint32_t>(c));
-        }
+        append_escaped_character(out, c);
     }
     out += '\'';
     return out;
@@ -101,42 +95,13 @@ std::string quote_character(char32_t c) {
 
 // The UTF-8 character that starts at `at`; a malformed sequence reads as U+FFFD.
 char32_t decode_character(std::string_view text, std::size_t at) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    if (lead < 0x80) {
-        return lead;
-    }
-    std::size_t length = 0;
-    char32_t value = 0;
-    char32_t smallest = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        value = lead & 0x1F;
-        smallest = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        value = lead & 0x0F;
-        smallest = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        value = lead & 0x07;
-        smallest = 0x10000;
-    } else {
-        return replacement_character;
-    }
-    if (text.size() - at < length) {
-        return replacement_character;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[at + i]);
-        if ((next & 0xC0) != 0x80) {
-            return replacement_character;
-        }
-        value = (value << 6) | (next & 0x3F);
-    }
-    if (value < smallest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-        return replacement_character;
-    }
-    return value;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data() + at);
+    const auto length =
+        static_cast<std::int32_t>(std::min<std::size_t>(text.size() - at, U8_MAX_LENGTH));
+    std::int32_t read = 0;
+    UChar32 character = 0;
+    U8_NEXT(bytes, read, length, character);
+    return character < 0 ? replacement_character : static_cast<char32_t>(character);
 }
 
 bool is_digit(char c) {
@@ -418,6 +383,18 @@ std::strong_ordering version_order(const SemanticVersion& a, const SemanticVersi
 
 bool compare_versions(const SemanticVersion& offered, const SemanticVersion& running) {
     return version_order(offered, running) == std::strong_ordering::greater;
+}
+
+void append_escaped_character(std::string& out, char32_t character) {
+    if (!is_printable(character)) {
+        out += fmt::format(fmt::runtime(code_point_escape_template),
+                           static_cast<std::uint32_t>(character));
+        return;
+    }
+    char encoded[U8_MAX_LENGTH];
+    std::int32_t length = 0;
+    U8_APPEND_UNSAFE(encoded, length, character);
+    out.append(encoded, static_cast<std::size_t>(length));
 }
 
 } // namespace zelvo

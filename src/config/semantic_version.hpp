@@ -55,4 +55,9 @@ std::strong_ordering version_order(const SemanticVersion& a, const SemanticVersi
 // True when the offered version is greater than the running one in version_order.
 bool compare_versions(const SemanticVersion& offered, const SemanticVersion& running);
 
+// Appends the character as UTF-8 when it is printable, else as "\u{" + its code point in lower-case
+// hexadecimal + "}". Not printable: the general categories Cc, Cf, Cs, Co, Cn, Zl and Zp, and Zs
+// other than the space U+0020.
+void append_escaped_character(std::string& out, char32_t character);
+
 } // namespace zelvo

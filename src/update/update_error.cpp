@@ -2,8 +2,11 @@
 
 #include "config/updater_settings.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <fmt/format.h>
 #include <string_view>
+#include <unicode/utf8.h>
 
 namespace zelvo::update {
 namespace {
@@ -42,43 +45,45 @@ constexpr std::string_view json_position_template = "{} at line {} column {}";
 
 static_assert(signature_not_text_template.size() - 2 == 14 + 166);
 
-// A text between double quotes with quote, backslash and control characters escaped.
+// A text between double quotes: quote and backslash behind a backslash, tab, CR and LF as \t, \r
+// and \n, every other character as a version's failure text writes it. Bytes that are not UTF-8
+// are kept as they are.
 void append_quoted(std::string_view text, std::string& sink) {
     sink += '"';
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        const auto byte = static_cast<unsigned char>(c);
-        switch (c) {
-        case '"':
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data() + at);
+        const auto length =
+            static_cast<std::int32_t>(std::min<std::size_t>(text.size() - at, U8_MAX_LENGTH));
+        std::int32_t read = 0;
+        UChar32 character = 0;
+        U8_NEXT(bytes, read, length, character);
+        const std::string_view raw = text.substr(at, static_cast<std::size_t>(read));
+        at += static_cast<std::size_t>(read);
+        switch (character) {
+        case U'"':
             sink += "\\\"";
             continue;
-        case '\\':
+        case U'\\':
             sink += "\\\\";
             continue;
-        case '\t':
+        case U'\t':
             sink += "\\t";
             continue;
-        case '\r':
+        case U'\r':
             sink += "\\r";
             continue;
-        case '\n':
+        case U'\n':
             sink += "\\n";
             continue;
         default:
             break;
         }
-        if (byte < 0x20 || byte == 0x7f) {
-            sink += fmt::format("\\u{{{:x}}}", byte);
+        if (character < 0) {
+            sink += raw;
             continue;
         }
-        // A C1 control character is U+0080 to U+009F, written in UTF-8 as 0xC2 0x80-0x9F.
-        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
-        if (byte == 0xc2 && next >= 0x80 && next <= 0x9f) {
-            sink += fmt::format("\\u{{{:x}}}", next);
-            ++i;
-            continue;
-        }
-        sink += c;
+        append_escaped_character(sink, static_cast<char32_t>(character));
     }
     sink += '"';
 }

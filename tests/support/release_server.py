@@ -21,6 +21,8 @@ test can change it while the server runs:
   delay     seconds to wait before answering
   cut_off   send only this many body bytes, keep the full Content-Length, then close
   drop      true: close the connection without answering
+  raw       text sent as the whole reply in place of an HTTP answer, one byte per character
+            (U+0000 to U+00FF), then the connection is closed
 Built in: /redirect/N/REST answers with N redirects in a row, the last one to /REST.
 Unknown targets get 404. Every request is appended to the log file as one JSON line:
 {"method": ..., "target": ..., "headers": {...}}.
@@ -124,6 +126,12 @@ class ReleaseHandler(http.server.BaseHTTPRequestHandler):
             return
         time.sleep(float(route.get("delay", 0)))
         if route.get("drop"):
+            self.close_connection = True
+            self.connection.shutdown(socket.SHUT_RDWR)
+            return
+        if "raw" in route:
+            self.wfile.write(route["raw"].encode("latin-1"))
+            self.wfile.flush()
             self.close_connection = True
             self.connection.shutdown(socket.SHUT_RDWR)
             return

@@ -96,8 +96,9 @@ std::optional<std::uint16_t> parse_status_line(std::string_view line) {
     return status;
 }
 
+// libcurl follows every 3xx answer that carries a Location, 304 included.
 bool is_followed_redirect(std::uint16_t status, const HeaderMap& headers) {
-    return status >= 300 && status <= 399 && status != 304 && find_header(headers, location_field);
+    return status >= 300 && status <= 399 && find_header(headers, location_field);
 }
 
 // What one exchange has seen so far; libcurl's callbacks write into it.
@@ -109,7 +110,8 @@ struct Exchange {
     const std::function<bool(const ResponseHead&)>& on_head;
     const std::function<void(std::span<const std::uint8_t>)>& on_chunk;
     ResponseHead head{0, {}};
-    bool final_head_complete = false; // the header block of a response that is not followed
+    bool final_head_complete = false;    // the header block of a response that is not followed
+    bool redirect_head_complete = false; // the header block of a response that is followed
     bool head_delivered = false;
     bool body_wanted = false;
     std::exception_ptr failure;
@@ -134,10 +136,11 @@ size_t take_header_line(char* data, size_t size, size_t count, void* context) {
         if (line.starts_with(status_line_prefix)) {
             exchange.head = ResponseHead{parse_status_line(line).value_or(0), {}};
             exchange.final_head_complete = false;
+            exchange.redirect_head_complete = false;
         } else if (line.empty()) {
             const auto status = exchange.head.status;
-            exchange.final_head_complete =
-                status >= 200 && !is_followed_redirect(status, exchange.head.headers);
+            exchange.redirect_head_complete = is_followed_redirect(status, exchange.head.headers);
+            exchange.final_head_complete = status >= 200 && !exchange.redirect_head_complete;
         } else if (blank_characters.find(line.front()) != std::string_view::npos) {
             if (!exchange.head.headers.empty()) {
                 auto& value = exchange.head.headers.back().second;
@@ -182,6 +185,11 @@ std::string failed_url(CURL* handle, const url::Url& requested) {
         return effective;
     }
     return requested.href();
+}
+
+bool is_web_address(const std::string& address) {
+    const auto parsed = url::parse_url(address);
+    return parsed && (parsed->scheme() == http_scheme || parsed->scheme() == https_scheme);
 }
 
 } // namespace
@@ -286,9 +294,18 @@ HttpClient::get(const url::Url& url, const HeaderMap& headers,
         exchange.deliver_head();
         return std::move(exchange.head);
     }
-    // The request itself is http or https, so an unsupported protocol is a redirect's target.
-    if (result == CURLE_TOO_MANY_REDIRECTS || result == CURLE_UNSUPPORTED_PROTOCOL) {
+    // A Location that libcurl cannot parse is a redirect that cannot be followed.
+    if (result == CURLE_TOO_MANY_REDIRECTS ||
+        (result == CURLE_URL_MALFORMAT && exchange.redirect_head_complete)) {
         return std::unexpected(HttpError{HttpErrorKind::redirect, failed_url(curl, url), {}});
+    }
+    // libcurl reports a reply that is not HTTP and a redirect to a scheme other than http(s) with
+    // the same code; only the redirect leaves the address asked last on another scheme.
+    if (result == CURLE_UNSUPPORTED_PROTOCOL) {
+        std::string address = failed_url(curl, url);
+        const auto kind =
+            is_web_address(address) ? HttpErrorKind::request : HttpErrorKind::redirect;
+        return std::unexpected(HttpError{kind, std::move(address), {}});
     }
     if (exchange.head_delivered || exchange.final_head_complete) {
         if (!exchange.deliver_head()) {

@@ -60,8 +60,10 @@ public:
     // sees the final response's status and header fields and returns whether to read the body;
     // `on_chunk` then gets each body chunk in order. Failures:
     //   builder (with the URL): the URL is not http(s) with a host, or a header is malformed;
-    //   request (with the URL): no response arrived (connection, TLS, timeout);
-    //   redirect (with the URL): more than 10 redirects, or one to a scheme other than http(s);
+    //   request (with the URL): no valid response arrived (connection, TLS, timeout, a reply that
+    //     is not HTTP), also when following a redirect of any 3xx status, 304 included;
+    //   redirect (with the URL): more than 10 redirects, a Location that is no address, or one to
+    //     a scheme other than http(s);
     //   decode (without a URL): the body broke off after `on_head` accepted it.
     std::expected<ResponseHead, HttpError>
     get(const url::Url& url, const HeaderMap& headers,

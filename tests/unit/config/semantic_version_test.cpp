@@ -1,4 +1,5 @@
 #include "config/semantic_version.hpp"
+#include "support/character_escape_cases.hpp"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -160,6 +161,20 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"1.2.3\xff", K::unexpected_character_after, P::patch, 0xFFFD,
                                 "unexpected character '\xef\xbf\xbd' after patch version "
                                 "number"}));
+
+// A character that is not printable (control, format, surrogate, private-use, unassigned, line
+// or paragraph separator, a space other than U+0020) is written as its code point.
+TEST(VersionErrorTextTest, WritesNonPrintableCharactersAsCodePoints) {
+    for (const auto& [character, written] : test_support::character_escape_cases()) {
+        const auto failure = parse_semantic_version("1.2.3" + character);
+        ASSERT_FALSE(failure.has_value()) << written;
+        EXPECT_EQ(failure.error().text(),
+                  "unexpected character '" + written + "' after patch version number");
+    }
+    const VersionError surrogate{VersionErrorKind::unexpected_character_after,
+                                 VersionPosition::patch, 0xD800};
+    EXPECT_EQ(surrogate.text(), "unexpected character '\\u{d800}' after patch version number");
+}
 
 SemanticVersion parsed(const std::string& text) {
     const auto version = parse_semantic_version(text);

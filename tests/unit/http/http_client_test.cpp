@@ -203,6 +203,70 @@ TEST_F(HttpClientExchangeTest, BodyOfAFollowedRedirectIsNotPartOfTheAnswer) {
     EXPECT_EQ(fetched.body, "end");
 }
 
+// A reply that is not HTTP, also one reached through a redirect, is a request without a valid
+// response: it carries the address that was asked last.
+TEST_F(HttpClientExchangeTest, ReplyThatIsNotHttpIsASendingErrorWithUrl) {
+    start(R"([{"path": "/garbage", "raw": "\u0000\u0001garbage\r\n\r\n"},
+              {"path": "/icy", "raw": "ICY 200 OK\r\nicy-name: zelvo\r\n\r\nmusic"},
+              {"path": "/no-code", "raw": "HTTP/1.1 abc OK\r\nContent-Length: 0\r\n\r\n"},
+              {"path": "/interim", "raw": "HTTP/1.1 100 Continue\r\n\r\nnot a response"},
+              {"path": "/moved", "redirect": "/garbage"}])");
+    const std::vector<std::pair<std::string, std::string>> cases = {{"/garbage", "/garbage"},
+                                                                    {"/icy", "/icy"},
+                                                                    {"/no-code", "/no-code"},
+                                                                    {"/interim", "/interim"},
+                                                                    {"/moved", "/garbage"}};
+    for (const auto& [target, asked_last] : cases) {
+        const auto fetched = fetch(target);
+        ASSERT_FALSE(fetched.head) << target;
+        EXPECT_FALSE(fetched.head_seen) << target;
+        EXPECT_EQ(describe_http_error(fetched.head.error()),
+                  "error sending request for url (" + url_of(asked_last) + ")");
+    }
+}
+
+// The failure names the address whose answer held the Location.
+TEST_F(HttpClientExchangeTest, RedirectToAnAddressThatDoesNotParseCannotBeFollowed) {
+    start(R"([{"path": "/bad-port", "redirect": "https://127.0.0.1:99999/package"},
+              {"path": "/bad-host", "redirect": "https://[::1/package"},
+              {"path": "/hop", "redirect": "/bad-port"}])");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"/bad-port", "/bad-port"}, {"/bad-host", "/bad-host"}, {"/hop", "/bad-port"}};
+    for (const auto& [target, redirecting] : cases) {
+        const auto fetched = fetch(target);
+        ASSERT_FALSE(fetched.head) << target;
+        EXPECT_FALSE(fetched.head_seen) << target;
+        EXPECT_EQ(describe_http_error(fetched.head.error()),
+                  "error following redirect for url (" + url_of(redirecting) + ")");
+    }
+}
+
+// Every 3xx answer with a Location is followed, 304 included; when the follow-up fails, the
+// exchange fails, whatever the first status was.
+TEST_F(HttpClientExchangeTest, FailedFollowUpIsAFailureWhateverTheRedirectStatus) {
+    const std::string unreachable =
+        "https://127.0.0.1:" + std::to_string(test_support::unused_port()) + "/package";
+    nlohmann::json routes = nlohmann::json::array();
+    for (const int status : {300, 302, 304, 305, 306}) {
+        routes.push_back({{"path", "/" + std::to_string(status)},
+                          {"status", status},
+                          {"redirect", unreachable}});
+    }
+    routes.push_back({{"path", "/304-to-garbage"}, {"status", 304}, {"redirect", "/garbage"}});
+    routes.push_back({{"path", "/garbage"}, {"raw", "garbage"}});
+    start(routes.dump());
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"/300", unreachable}, {"/302", unreachable}, {"/304", unreachable},
+        {"/305", unreachable}, {"/306", unreachable}, {"/304-to-garbage", url_of("/garbage")}};
+    for (const auto& [target, asked_last] : cases) {
+        const auto fetched = fetch(target, default_settings(), {}, false);
+        ASSERT_FALSE(fetched.head) << target << " answered " << fetched.head->status;
+        EXPECT_FALSE(fetched.head_seen) << target;
+        EXPECT_EQ(describe_http_error(fetched.head.error()),
+                  "error sending request for url (" + asked_last + ")");
+    }
+}
+
 TEST_F(HttpClientExchangeTest, TimeoutEndsARequestWithoutAnswer) {
     start(R"([{"path": "/slow", "status": 204, "delay": 5}])");
     auto settings = default_settings();

@@ -23,6 +23,8 @@ constexpr std::string_view routes = R"([
   {"path": "/wrong-shape", "json": {"release": "1.3.0"}},
   {"path": "/slow", "status": 204, "delay": 5},
   {"path": "/to-ftp", "redirect": "ftp://127.0.0.1/latest.json"},
+  {"path": "/garbage", "raw": "garbage"},
+  {"path": "/not-modified-to-garbage", "status": 304, "redirect": "/garbage"},
   {"path": "/good", "json": {"version": "v1.3.0", "notes": "Faster listings",
     "pub_date": "2024-05-01T12:30:00Z", "platforms": {
       "linux-x86_64": {"url": "https://downloads.example/zelvo-1.3.0.zip", "signature": "c2lnLWxpbnV4"},
@@ -318,6 +320,26 @@ TEST_F(UpdateCheckServerTest, TenRedirectsAreFollowedAndElevenAreNot) {
 TEST_F(UpdateCheckServerTest, RedirectToAnotherSchemeCannotBeFollowed) {
     EXPECT_EQ(failure_text(poll_update_check(checker_for({"/to-ftp"}))),
               "error following redirect for url (ftp://127.0.0.1/latest.json)");
+}
+
+TEST_F(UpdateCheckServerTest, ReplyThatIsNotHttpIsASendingError) {
+    EXPECT_EQ(failure_text(poll_update_check(checker_for({"/garbage"}))),
+              "error sending request for url (" + url_of("/garbage") + ")");
+}
+
+// A 304 with a Location is followed; a follow-up that fails is the check's failure, not an
+// answer outside 200-299.
+TEST_F(UpdateCheckServerTest, FailedFollowUpOfANotModifiedAnswerIsAClientFailure) {
+    const std::string unreachable = unreachable_url("/latest.json");
+    auto with_unreachable = nlohmann::json::parse(routes);
+    with_unreachable.push_back(
+        {{"path", "/not-modified-to-unreachable"}, {"status", 304}, {"redirect", unreachable}});
+    test_support::write_text_file(routes_path(), with_unreachable.dump());
+
+    EXPECT_EQ(failure_text(poll_update_check(checker_for({"/not-modified-to-unreachable"}))),
+              "error sending request for url (" + unreachable + ")");
+    EXPECT_EQ(failure_text(poll_update_check(checker_for({"/not-modified-to-garbage"}))),
+              "error sending request for url (" + url_of("/garbage") + ")");
 }
 
 TEST_F(UpdateCheckServerTest, TimeoutCountsAsNoResponse) {

@@ -1,3 +1,4 @@
+#include "support/character_escape_cases.hpp"
 #include "update/update_error.hpp"
 
 #include <cstring>
@@ -117,6 +118,25 @@ TEST(UpdateErrorTextTest, SignatureContinuationIs166Characters) {
     const std::string payload = "QUJD";
     const std::string text = describe_update_error(UpdateError::signature_not_text(payload));
     EXPECT_EQ(text.size(), std::string("The signature ").size() + payload.size() + 166);
+}
+
+// The platform keys are written with the same character escapes as a version's failure text.
+TEST(UpdateErrorTextTest, ListNotationWritesNonPrintableCharactersAsCodePoints) {
+    for (const auto& [character, written] : test_support::character_escape_cases()) {
+        SCOPED_TRACE(written);
+        EXPECT_EQ(describe_update_error(
+                      UpdateError::fallback_platforms_missing({"windows" + character + "x"})),
+                  "None of the fallback platforms `[\"windows" + written +
+                      "x\"]` were found in the response `platforms` object");
+    }
+}
+
+TEST(UpdateErrorTextTest, ListNotationKeepsBytesThatAreNotUtf8) {
+    EXPECT_EQ(describe_update_error(UpdateError::fallback_platforms_missing({"a\xff\xe2\x82"
+                                                                             "b"})),
+              "None of the fallback platforms `[\"a\xff\xe2\x82"
+              "b\"]` were found in the response "
+              "`platforms` object");
 }
 
 } // namespace
