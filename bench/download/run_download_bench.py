@@ -48,7 +48,10 @@ def main():
     try:
         package = os.path.join(work, "package.bin")
         with open(package, "wb") as f:
-            f.write(os.urandom(PACKAGE_SIZE))
+            # In pieces: a child's peak resident memory includes this process's own peak, which the
+            # kernel carries over when the child starts its program.
+            for _ in range(PACKAGE_SIZE // MIB):
+                f.write(os.urandom(MIB))
         subprocess.run(["minisign", "-S", "-s", os.path.join(fixtures, "signing.key"), "-m", package,
                         "-x", package + ".minisig", "-t", "benchmark package"],
                        check=True, stdout=subprocess.DEVNULL)

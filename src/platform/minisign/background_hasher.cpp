@@ -7,8 +7,9 @@
 namespace zelvo::minisign {
 namespace {
 
-// Four blocks of 256 KiB: a few hundred microseconds of hashing each, and 1 MiB in all.
-constexpr std::size_t block_size = std::size_t{256} << 10;
+// Four blocks of 64 KiB: about a hundred microseconds of hashing each, and 256 KiB in all, so
+// that the copies stay in the processor's caches and add little to the memory in use.
+constexpr std::size_t block_size = std::size_t{64} << 10;
 constexpr std::size_t block_count = 4;
 
 } // namespace

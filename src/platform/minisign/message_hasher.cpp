@@ -11,9 +11,10 @@ struct MessageHasher::State {
 };
 
 MessageHasher::MessageHasher() : state_(std::make_unique<State>()) {
-    // sodium_init selects the fastest BLAKE2b code for this processor; it fails only when
-    // libsodium cannot work at all, and then the signature check that follows fails too.
-    (void)sodium_init();
+    // sodium_init selects the fastest BLAKE2b code for this processor; BLAKE2b works without it.
+    // It fails only when libsodium cannot work at all, and then so does the signature check that
+    // follows the hashing.
+    [[maybe_unused]] const int initialised = sodium_init();
     crypto_generichash_init(&state_->blake2b, nullptr, 0, crypto_generichash_BYTES_MAX);
 }
 

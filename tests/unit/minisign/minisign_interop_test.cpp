@@ -229,15 +229,15 @@ std::string b2sum_of(const std::filesystem::path& file) {
 // hashed on the caller's thread or on a thread of its own; a message of several blocks of the
 // background hasher is cut at, around and across their edges.
 TEST_F(MinisignInterop, HashesAsB2sumDoes) {
-    std::string message((5U << 18) + 77, '\0');
+    std::string message((21U << 16) + 77, '\0');
     for (std::size_t i = 0; i < message.size(); ++i) {
         message[i] = static_cast<char>((i * 31) ^ (i >> 11));
     }
     const auto file = dir_->path() / "message.bin";
     test::write_file(file, message);
     const std::string expected = b2sum_of(file);
-    for (const std::size_t piece_size : {1UL, 127UL, 128UL, 129UL, 16384UL, 262'143UL, 262'144UL,
-                                         262'145UL, 1UL << 20, message.size()}) {
+    for (const std::size_t piece_size : {1UL, 127UL, 128UL, 129UL, 16384UL, 65'535UL, 65'536UL,
+                                         65'537UL, 1UL << 20, message.size()}) {
         EXPECT_EQ(hex_of(digest_in_pieces(message, piece_size)), expected) << piece_size;
         BackgroundHasher background;
         update_in_pieces(background, message, piece_size);
