@@ -104,7 +104,11 @@ void blake2b_512_256mib(benchmark::State& state) {
 }
 
 BENCHMARK(verify_package_signature_256mib)->Unit(benchmark::kMillisecond)->MinTime(3);
-BENCHMARK(streaming_signature_check_256mib)->Unit(benchmark::kMillisecond)->MinTime(3);
+// Wall time: the hashing runs on a thread of its own.
+BENCHMARK(streaming_signature_check_256mib)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3)
+    ->UseRealTime();
 BENCHMARK(blake2b_512_256mib)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 } // namespace
