@@ -1,14 +1,16 @@
-// verify_package_signature over a 256 MiB package, beside the floor it cannot beat: libsodium's
-// BLAKE2b-512 of the same buffer.
+// verify_package_signature over a 256 MiB package, and the same check fed in 16 KiB pieces as the
+// download feeds it, beside the floor neither can beat: libsodium's BLAKE2b-512 of the same buffer.
 
 #include "update/signature_check.hpp"
 
+#include <algorithm>
 #include <array>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sodium.h>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -63,6 +65,29 @@ void verify_package_signature_256mib(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * package_size));
 }
 
+// The pieces the HTTP client hands over: libcurl's default write size.
+constexpr std::size_t piece_size = 16U << 10;
+
+void streaming_signature_check_256mib(benchmark::State& state) {
+    const auto& package = signed_package();
+    if (package.bytes.size() != package_size) {
+        state.SkipWithError("package.bin is not 256 MiB; run run_download_bench.py first");
+        return;
+    }
+    const std::span<const std::uint8_t> bytes = package.bytes;
+    for (auto _ : state) {
+        zelvo::update::StreamingSignatureCheck check(package.signature, package.public_key);
+        for (std::size_t start = 0; start < bytes.size(); start += piece_size) {
+            check.add(bytes.subspan(start, std::min(piece_size, bytes.size() - start)));
+        }
+        if (!check.finish(bytes)) {
+            state.SkipWithError("the signature does not verify");
+            return;
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * package_size));
+}
+
 void blake2b_512_256mib(benchmark::State& state) {
     const auto& package = signed_package();
     if (sodium_init() < 0 || package.bytes.size() != package_size) {
@@ -79,6 +104,11 @@ void blake2b_512_256mib(benchmark::State& state) {
 }
 
 BENCHMARK(verify_package_signature_256mib)->Unit(benchmark::kMillisecond)->MinTime(3);
+// Wall time: the hashing runs on a thread of its own.
+BENCHMARK(streaming_signature_check_256mib)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3)
+    ->UseRealTime();
 BENCHMARK(blake2b_512_256mib)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 } // namespace

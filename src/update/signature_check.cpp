@@ -71,11 +71,9 @@ std::expected<std::string, UpdateError> decode_minisign_text(std::string_view ba
     return std::string(bytes->begin(), bytes->end());
 }
 
-} // namespace
-
-std::expected<void, UpdateError> verify_package_signature(std::span<const std::uint8_t> package,
-                                                          std::string_view signature_text,
-                                                          std::string_view public_key_text) {
+// Reads the key first, then the signature, each decoded and then parsed.
+std::expected<SigningTexts, UpdateError> read_signing_texts(std::string_view signature_text,
+                                                            std::string_view public_key_text) {
     const auto key_text = decode_minisign_text(public_key_text);
     if (!key_text) {
         return std::unexpected(key_text.error());
@@ -92,11 +90,54 @@ std::expected<void, UpdateError> verify_package_signature(std::span<const std::u
     if (!signature) {
         return std::unexpected(UpdateError::signature_invalid(signature.error()));
     }
-    const auto verified = minisign::verify_signature(*key, *signature, package);
+    return SigningTexts{*key, *signature};
+}
+
+std::expected<void, UpdateError> as_update_result(std::expected<void, MinisignError> verified) {
     if (!verified) {
         return std::unexpected(UpdateError::signature_invalid(verified.error()));
     }
     return {};
+}
+
+} // namespace
+
+std::expected<void, UpdateError> verify_package_signature(std::span<const std::uint8_t> package,
+                                                          std::string_view signature_text,
+                                                          std::string_view public_key_text) {
+    const auto texts = read_signing_texts(signature_text, public_key_text);
+    if (!texts) {
+        return std::unexpected(texts.error());
+    }
+    return as_update_result(minisign::verify_signature(texts->key, texts->signature, package));
+}
+
+StreamingSignatureCheck::StreamingSignatureCheck(std::string_view signature_text,
+                                                 std::string_view public_key_text)
+    : texts_(read_signing_texts(signature_text, public_key_text)) {
+    // A signature that names another key fails before anything is hashed.
+    if (texts_ && texts_->signature.line.sig_alg == minisign::prehashed_sig_alg &&
+        texts_->signature.line.keynum == texts_->key.line.keynum) {
+        hasher_.emplace();
+    }
+}
+
+void StreamingSignatureCheck::add(std::span<const std::uint8_t> piece) {
+    if (hasher_) {
+        hasher_->update(piece);
+    }
+}
+
+std::expected<void, UpdateError>
+StreamingSignatureCheck::finish(std::span<const std::uint8_t> package) {
+    if (!texts_) {
+        return std::unexpected(texts_.error());
+    }
+    if (hasher_) {
+        return as_update_result(minisign::verify_prehashed_signature(texts_->key, texts_->signature,
+                                                                     hasher_->finish()));
+    }
+    return as_update_result(minisign::verify_signature(texts_->key, texts_->signature, package));
 }
 
 } // namespace zelvo::update

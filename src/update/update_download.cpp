@@ -3,7 +3,6 @@
 #include "platform/http/http_client.hpp"
 #include "platform/http/status_text.hpp"
 #include "update/content_length.hpp"
-#include "platform/os/growing_buffer.hpp"
 #include "update/signature_check.hpp"
 
 #include <fmt/format.h>
@@ -53,7 +52,7 @@ http::HeaderMap request_headers_for(const ReleaseRecord& record) {
 
 } // namespace
 
-std::expected<std::vector<std::uint8_t>, UpdateError>
+std::expected<GrowingBuffer, UpdateError>
 download_update(const ReleaseRecord& record, const DownloadChunkCallback& on_chunk,
                 const DownloadFinishedCallback& on_finished) {
     const auto client = http::HttpClient::build(client_settings_for(record));
@@ -61,7 +60,10 @@ download_update(const ReleaseRecord& record, const DownloadChunkCallback& on_chu
         return std::unexpected(UpdateError::http_client(client.error()));
     }
 
-    std::vector<std::uint8_t> package;
+    // The signature text is known before the download, so that a pre-hashed signature can have
+    // each chunk hashed as it arrives; what is wrong with the texts is reported after the body.
+    StreamingSignatureCheck signature_check(record.signature, record.updater_settings.pubkey);
+    GrowingBuffer package;
     std::optional<std::uint64_t> content_length;
     const auto accept_body = [&](const http::ResponseHead& head) {
         if (!is_success(head.status)) {
@@ -72,7 +74,8 @@ download_update(const ReleaseRecord& record, const DownloadChunkCallback& on_chu
     };
     const auto keep_chunk = [&](std::span<const std::uint8_t> chunk) {
         on_chunk(chunk.size(), content_length);
-        append_growing(package, chunk);
+        signature_check.add(chunk);
+        package.append(chunk);
     };
     const auto head =
         client->get(record.download_url, request_headers_for(record), accept_body, keep_chunk);
@@ -85,8 +88,7 @@ download_update(const ReleaseRecord& record, const DownloadChunkCallback& on_chu
     }
     on_finished();
 
-    const auto verified =
-        verify_package_signature(package, record.signature, record.updater_settings.pubkey);
+    const auto verified = signature_check.finish(package);
     if (!verified) {
         return std::unexpected(verified.error());
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/os/growing_buffer.hpp"
 #include "update/release_record.hpp"
 #include "update/update_error.hpp"
 
@@ -8,7 +9,6 @@
 #include <expected>
 #include <functional>
 #include <optional>
-#include <vector>
 
 namespace zelvo::update {
 
@@ -20,7 +20,7 @@ using DownloadFinishedCallback = std::function<void()>;
 
 // Fetches the release's package with one GET request, keeps the whole body in memory and returns
 // it once its signature verifies against the updater's public key. Blocks until then.
-std::expected<std::vector<std::uint8_t>, UpdateError>
+std::expected<GrowingBuffer, UpdateError>
 download_update(const ReleaseRecord& record, const DownloadChunkCallback& on_chunk,
                 const DownloadFinishedCallback& on_finished);
 

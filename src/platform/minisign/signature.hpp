@@ -18,6 +18,11 @@ struct SignatureLine {
 };
 static_assert(sizeof(SignatureLine) == 74);
 
+// The algorithm tags of a signature line: a legacy signature over the message itself, and a
+// pre-hashed one over the message's BLAKE2b-512 digest.
+inline constexpr std::array<std::uint8_t, 2> legacy_sig_alg = {'E', 'd'};
+inline constexpr std::array<std::uint8_t, 2> prehashed_sig_alg = {'E', 'D'};
+
 // A minisign signature file: an untrusted comment line, the Base64 signature line, the trusted
 // comment line and the Base64 global signature over `line.sig` followed by the trusted comment.
 struct Signature {

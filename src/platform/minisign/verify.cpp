@@ -7,9 +7,6 @@
 namespace zelvo::minisign {
 namespace {
 
-constexpr std::array<std::uint8_t, 2> legacy_alg = {'E', 'd'};
-constexpr std::array<std::uint8_t, 2> prehashed_alg = {'E', 'D'};
-
 static_assert(sizeof(SignatureLine::sig) == crypto_sign_BYTES);
 static_assert(sizeof(PublicKeyLine::public_key) == crypto_sign_PUBLICKEYBYTES);
 
@@ -23,18 +20,14 @@ bool verifies(const std::array<std::uint8_t, 64>& sig, std::span<const std::uint
                                        key.line.public_key.data()) == 0;
 }
 
-bool verifies_prehashed(const std::array<std::uint8_t, 64>& sig,
-                        std::span<const std::uint8_t> message, const PublicKey& key) {
-    std::array<std::uint8_t, crypto_generichash_BYTES_MAX> digest;
-    crypto_generichash(digest.data(), digest.size(), message.data(), message.size(), nullptr, 0);
-    return verifies(sig, digest, key);
+MessageDigest digest_of(std::span<const std::uint8_t> message) {
+    MessageHasher hasher;
+    hasher.update(message);
+    return hasher.digest();
 }
 
-} // namespace
-
-std::expected<void, MinisignError> verify_signature(const PublicKey& key,
-                                                    const Signature& signature,
-                                                    std::span<const std::uint8_t> message) {
+// The checks before the message: libsodium usable, the key named, the algorithm known.
+std::expected<void, MinisignError> check_signer(const PublicKey& key, const Signature& signature) {
     // sodium_init is idempotent and thread-safe; it fails only when libsodium cannot work at all.
     if (sodium_init() < 0) {
         return fail(MinisignError::Kind::verification_failed);
@@ -43,16 +36,15 @@ std::expected<void, MinisignError> verify_signature(const PublicKey& key,
         return fail(MinisignError::Kind::key_id_mismatch);
     }
     const auto& alg = signature.line.sig_alg;
-    if (alg != legacy_alg && alg != prehashed_alg) {
+    if (alg != legacy_sig_alg && alg != prehashed_sig_alg) {
         return fail(MinisignError::Kind::unsupported_algorithm);
     }
-    const bool message_verified = alg == prehashed_alg
-                                      ? verifies_prehashed(signature.line.sig, message, key)
-                                      : verifies(signature.line.sig, message, key);
-    if (!message_verified) {
-        return fail(MinisignError::Kind::verification_failed);
-    }
+    return {};
+}
 
+// The check after the message: the global signature over the signature and the trusted comment.
+std::expected<void, MinisignError> check_global_signature(const PublicKey& key,
+                                                          const Signature& signature) {
     std::vector<std::uint8_t> global_message(signature.line.sig.begin(), signature.line.sig.end());
     global_message.insert(global_message.end(), signature.trusted_comment.begin(),
                           signature.trusted_comment.end());
@@ -60,6 +52,38 @@ std::expected<void, MinisignError> verify_signature(const PublicKey& key,
         return fail(MinisignError::Kind::verification_failed);
     }
     return {};
+}
+
+} // namespace
+
+std::expected<void, MinisignError> verify_signature(const PublicKey& key,
+                                                    const Signature& signature,
+                                                    std::span<const std::uint8_t> message) {
+    if (const auto signer = check_signer(key, signature); !signer) {
+        return signer;
+    }
+    const bool message_verified = signature.line.sig_alg == prehashed_sig_alg
+                                      ? verifies(signature.line.sig, digest_of(message), key)
+                                      : verifies(signature.line.sig, message, key);
+    if (!message_verified) {
+        return fail(MinisignError::Kind::verification_failed);
+    }
+    return check_global_signature(key, signature);
+}
+
+std::expected<void, MinisignError> verify_prehashed_signature(const PublicKey& key,
+                                                              const Signature& signature,
+                                                              const MessageDigest& digest) {
+    if (const auto signer = check_signer(key, signature); !signer) {
+        return signer;
+    }
+    if (signature.line.sig_alg != prehashed_sig_alg) {
+        return fail(MinisignError::Kind::legacy_streaming);
+    }
+    if (!verifies(signature.line.sig, digest, key)) {
+        return fail(MinisignError::Kind::verification_failed);
+    }
+    return check_global_signature(key, signature);
 }
 
 } // namespace zelvo::minisign

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/minisign/message_hasher.hpp"
 #include "platform/minisign/minisign_error.hpp"
 #include "platform/minisign/public_key.hpp"
 #include "platform/minisign/signature.hpp"
@@ -17,5 +18,12 @@ namespace zelvo::minisign {
 std::expected<void, MinisignError> verify_signature(const PublicKey& key,
                                                     const Signature& signature,
                                                     std::span<const std::uint8_t> message);
+
+// The same checks in the same order for a message known only by its BLAKE2b-512 digest, as
+// MessageHasher computes it while the message arrives. A legacy signature cannot be checked this
+// way: it fails with legacy_streaming once the key and the algorithm have been checked.
+std::expected<void, MinisignError> verify_prehashed_signature(const PublicKey& key,
+                                                              const Signature& signature,
+                                                              const MessageDigest& digest);
 
 } // namespace zelvo::minisign

@@ -1,34 +1,103 @@
 #include "platform/os/growing_buffer.hpp"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
+#include <new>
 #include <sys/mman.h>
+#include <utility>
 
 namespace zelvo {
 namespace {
 
-constexpr std::uintptr_t huge_page_size = std::uintptr_t{2} << 20;
+constexpr std::size_t huge_page_size = std::size_t{2} << 20;
 
-// Advice only: where the kernel has no huge pages to give, the block keeps ordinary pages.
-void advise_huge_pages(std::uint8_t* data, std::size_t size) {
-    const auto start = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t begin = (start + huge_page_size - 1) & ~(huge_page_size - 1);
-    const std::uintptr_t end = (start + size) & ~(huge_page_size - 1);
-    if (end > begin) {
-        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+std::size_t round_up_to_huge_page(std::size_t size) {
+    return (size + huge_page_size - 1) & ~(huge_page_size - 1);
+}
+
+// A fresh anonymous mapping of `size` bytes (a multiple of the huge-page size) that starts on a
+// huge-page boundary: a larger mapping with the unaligned ends given back.
+std::uint8_t* map_aligned(std::size_t size, int protection) {
+    void* mapped =
+        mmap(nullptr, size + huge_page_size, protection, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) {
+        throw std::bad_alloc();
     }
+    auto* const start = static_cast<std::uint8_t*>(mapped);
+    auto* const aligned = reinterpret_cast<std::uint8_t*>(
+        round_up_to_huge_page(reinterpret_cast<std::uintptr_t>(start)));
+    if (aligned != start) {
+        munmap(start, static_cast<std::size_t>(aligned - start));
+    }
+    const std::size_t tail = static_cast<std::size_t>(start + huge_page_size - aligned);
+    if (tail != 0) {
+        munmap(aligned + size, tail);
+    }
+    return aligned;
 }
 
 } // namespace
 
-void append_growing(std::vector<std::uint8_t>& buffer, std::span<const std::uint8_t> chunk) {
-    if (buffer.capacity() - buffer.size() < chunk.size()) {
-        std::vector<std::uint8_t> grown;
-        grown.reserve(std::max(buffer.size() + chunk.size(), 2 * buffer.capacity()));
-        advise_huge_pages(grown.data(), grown.capacity());
-        grown.assign(buffer.begin(), buffer.end());
-        buffer.swap(grown);
+GrowingBuffer::~GrowingBuffer() {
+    release();
+}
+
+GrowingBuffer::GrowingBuffer(GrowingBuffer&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)),
+      capacity_(std::exchange(other.capacity_, 0)) {}
+
+GrowingBuffer& GrowingBuffer::operator=(GrowingBuffer&& other) noexcept {
+    if (this != &other) {
+        release();
+        data_ = std::exchange(other.data_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+        capacity_ = std::exchange(other.capacity_, 0);
     }
-    buffer.insert(buffer.end(), chunk.begin(), chunk.end());
+    return *this;
+}
+
+void GrowingBuffer::append(std::span<const std::uint8_t> chunk) {
+    if (chunk.empty()) {
+        return;
+    }
+    if (capacity_ - size_ < chunk.size()) {
+        if (chunk.size() > std::numeric_limits<std::size_t>::max() / 2 - size_) {
+            throw std::bad_alloc();
+        }
+        grow_to(round_up_to_huge_page(std::max(size_ + chunk.size(), 2 * capacity_)));
+    }
+    std::memcpy(data_ + size_, chunk.data(), chunk.size());
+    size_ += chunk.size();
+}
+
+void GrowingBuffer::release() {
+    if (data_ != nullptr) {
+        munmap(data_, capacity_);
+    }
+    data_ = nullptr;
+    size_ = 0;
+    capacity_ = 0;
+}
+
+void GrowingBuffer::grow_to(std::size_t capacity) {
+    if (data_ == nullptr) {
+        data_ = map_aligned(capacity, PROT_READ | PROT_WRITE);
+        capacity_ = capacity;
+        // Advice only: where the kernel has no huge pages to give, the bytes get ordinary pages.
+        madvise(data_, capacity_, MADV_HUGEPAGE);
+        return;
+    }
+    // The kernel moves the page tables into the aligned place, huge pages whole, without copying
+    // a byte; the place's own inaccessible pages are dropped. The mapping keeps its advice.
+    std::uint8_t* const place = map_aligned(capacity, PROT_NONE);
+    void* moved = mremap(data_, capacity_, capacity, MREMAP_MAYMOVE | MREMAP_FIXED, place);
+    if (moved == MAP_FAILED) {
+        munmap(place, capacity);
+        throw std::bad_alloc();
+    }
+    data_ = static_cast<std::uint8_t*>(moved);
+    capacity_ = capacity;
 }
 
 } // namespace zelvo

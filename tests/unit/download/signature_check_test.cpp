@@ -1,9 +1,11 @@
 #include "support/minisign_tool.hpp"
 #include "update/signature_check.hpp"
 
+#include <algorithm>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace zelvo::update {
 namespace {
@@ -29,6 +31,12 @@ protected:
     }
     static void TearDownTestSuite() { dir_.reset(); }
 
+    static std::filesystem::path write_empty_package() {
+        const auto file = dir_->path() / "empty.exe";
+        test::write_file(file, "");
+        return file;
+    }
+
     static std::expected<void, UpdateError> check(std::string_view package,
                                                   std::string_view signature,
                                                   std::string_view key = public_key_) {
@@ -46,6 +54,18 @@ MinisignError::Kind minisign_kind(const UpdateError& error) {
 TEST_F(SignatureCheck, AcceptsPrehashedAndLegacySignatures) {
     EXPECT_TRUE(check(package_, prehashed_).has_value());
     EXPECT_TRUE(check(package_, legacy_).has_value());
+}
+
+// Checks `package` as it would arrive, in pieces of `piece_size` bytes.
+std::expected<void, UpdateError> check_in_pieces(std::string_view package,
+                                                 std::string_view signature, std::string_view key,
+                                                 std::size_t piece_size) {
+    const auto bytes = test::to_bytes(package);
+    StreamingSignatureCheck check(signature, key);
+    for (std::size_t start = 0; start < bytes.size(); start += piece_size) {
+        check.add(std::span(bytes).subspan(start, std::min(piece_size, bytes.size() - start)));
+    }
+    return check.finish(bytes);
 }
 
 TEST_F(SignatureCheck, RefusesWhatDoesNotVerify) {
@@ -77,6 +97,63 @@ TEST_F(SignatureCheck, RefusesWhatDoesNotVerify) {
         ASSERT_FALSE(result.has_value()) << c.name;
         EXPECT_EQ(result.error().kind(), UpdateErrorKind::signature_invalid) << c.name;
         EXPECT_EQ(minisign_kind(result.error()), c.expected) << c.name;
+
+        const auto streamed = check_in_pieces(c.package, c.signature, c.key, 5);
+        ASSERT_FALSE(streamed.has_value()) << c.name;
+        EXPECT_EQ(streamed.error().kind(), UpdateErrorKind::signature_invalid) << c.name;
+        EXPECT_EQ(minisign_kind(streamed.error()), c.expected) << c.name;
+    }
+}
+
+TEST_F(SignatureCheck, AcceptsBothSignaturesInPieces) {
+    for (const std::size_t piece_size : {1UL, 3UL, 26UL, 1000UL}) {
+        EXPECT_TRUE(check_in_pieces(package_, prehashed_, public_key_, piece_size).has_value())
+            << piece_size;
+        EXPECT_TRUE(check_in_pieces(package_, legacy_, public_key_, piece_size).has_value())
+            << piece_size;
+    }
+    EXPECT_TRUE(check_in_pieces("",
+                                test::base64_encode(
+                                    test::sign_file(fixtures / "signing.key", write_empty_package(),
+                                                    "empty", test::SignatureMode::prehashed)),
+                                public_key_, 1)
+                    .has_value());
+}
+
+// A pre-hashed signature is checked against the pieces as they were added, a legacy one against
+// the whole package handed to finish.
+TEST_F(SignatureCheck, ChecksAPrehashedSignatureAgainstThePiecesAdded) {
+    const auto package = test::to_bytes(package_);
+    std::vector<std::uint8_t> changed = package;
+    changed[3] ^= 0x01;
+    for (const auto& [signature, verifies] :
+         {std::pair{prehashed_, false}, std::pair{legacy_, true}}) {
+        StreamingSignatureCheck check(signature, public_key_);
+        check.add(changed);
+        EXPECT_EQ(check.finish(package).has_value(), verifies);
+    }
+}
+
+// Whatever is wrong with the texts is reported by finish as the whole check reports it.
+TEST_F(SignatureCheck, ReportsUnreadableTextsInPiecesAsWhole) {
+    std::string not_base64 = prehashed_;
+    not_base64[12] = '%';
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {not_base64, public_key_},
+        {test::base64_encode("\xff"), public_key_},
+        {prehashed_, test::base64_encode("\xed\xa0\x80")},
+        {prehashed_, "%"},
+        {"%", test::base64_encode("\xff")},
+        {prehashed_, test::base64_encode("hello\n")},
+    };
+    for (const auto& [signature, key] : cases) {
+        const auto whole = check(package_, signature, key);
+        const auto streamed = check_in_pieces(package_, signature, key, 4);
+        ASSERT_FALSE(whole.has_value());
+        ASSERT_FALSE(streamed.has_value());
+        EXPECT_EQ(streamed.error().kind(), whole.error().kind()) << signature;
+        EXPECT_EQ(describe_update_error(streamed.error()), describe_update_error(whole.error()))
+            << signature;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "support/download_server_process.hpp"
 #include "support/minisign_tool.hpp"
 #include "support/sample_release_record.hpp"
+#include "update/signature_check.hpp"
 #include "update/update_download.hpp"
 
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <tuple>
 
 namespace zelvo::update {
 namespace {
@@ -36,6 +38,23 @@ protected:
         test::write_file(file, package_);
         signature_ = test::base64_encode(test::sign_file(
             fixtures / "signing.key", file, "package.bin", test::SignatureMode::prehashed));
+        legacy_signature_ = test::base64_encode(
+            test::sign_file(fixtures / "signing.key", file, "legacy", test::SignatureMode::legacy));
+        other_signature_ = test::base64_encode(test::sign_file(
+            fixtures / "other-signing.key", file, "other", test::SignatureMode::prehashed));
+        std::string tampered = package_;
+        tampered[tampered.size() / 2] ^= 0x01;
+        test::write_file(dir_->path() / "tampered.bin", tampered);
+
+        // Large enough for the buffer to grow several times past its first capacity.
+        large_package_.resize((9U << 20) + 3);
+        for (std::size_t i = 0; i < large_package_.size(); ++i) {
+            large_package_[i] = static_cast<char>((i * 7) ^ (i >> 13));
+        }
+        const auto large_file = dir_->path() / "large.bin";
+        test::write_file(large_file, large_package_);
+        large_signature_ = test::base64_encode(test::sign_file(
+            fixtures / "signing.key", large_file, "large", test::SignatureMode::prehashed));
         log_ = dir_->path() / "requests.log";
         server_ = std::make_unique<test::DownloadServerProcess>(dir_->path(), log_);
     }
@@ -55,8 +74,8 @@ protected:
         return record;
     }
 
-    static std::expected<std::vector<std::uint8_t>, UpdateError>
-    download(const ReleaseRecord& record, Progress& progress) {
+    static std::expected<GrowingBuffer, UpdateError> download(const ReleaseRecord& record,
+                                                              Progress& progress) {
         return download_update(
             record,
             [&](std::size_t length, std::optional<std::uint64_t> content_length) {
@@ -94,7 +113,8 @@ protected:
     static inline std::unique_ptr<test::TempDir> dir_;
     static inline std::unique_ptr<test::DownloadServerProcess> server_;
     static inline std::filesystem::path log_;
-    static inline std::string package_, signature_;
+    static inline std::string package_, signature_, legacy_signature_, other_signature_;
+    static inline std::string large_package_, large_signature_;
 };
 
 std::size_t sum(const std::vector<std::size_t>& lengths) {
@@ -116,6 +136,113 @@ TEST_F(Download, ReturnsTheVerifiedPackage) {
     }
     EXPECT_EQ(progress.finished, 1);
     EXPECT_FALSE(progress.chunk_after_finish);
+}
+
+TEST_F(Download, VerifiesLegacyAndPrehashedSignatures) {
+    for (const auto* signature : {&signature_, &legacy_signature_}) {
+        auto record = release_at("/files/package.bin");
+        record.signature = *signature;
+        Progress progress;
+        const auto package = download(record, progress);
+        ASSERT_TRUE(package.has_value()) << describe_update_error(package.error());
+        EXPECT_EQ(std::string(package->begin(), package->end()), package_);
+        EXPECT_EQ(progress.finished, 1);
+    }
+}
+
+// The bytes as they arrived decide, whether they are hashed on the way or checked whole.
+TEST_F(Download, RefusesAPackageChangedAfterSigning) {
+    for (const auto* signature : {&signature_, &legacy_signature_}) {
+        auto record = release_at("/files/tampered.bin");
+        record.signature = *signature;
+        Progress progress;
+        const auto package = download(record, progress);
+        ASSERT_FALSE(package.has_value());
+        ASSERT_EQ(package.error().kind(), UpdateErrorKind::signature_invalid);
+        EXPECT_EQ(describe_update_error(package.error()), "The signature verification failed");
+        EXPECT_EQ(sum(progress.chunk_lengths), package_.size());
+        EXPECT_EQ(progress.finished, 1);
+    }
+}
+
+// A large package grows the buffer many times; a Content-Length far below or far above the body
+// changes nothing.
+TEST_F(Download, KeepsALargePackageWhateverItsContentLengthSays) {
+    for (const std::string path :
+         {"/files/large.bin", "/length/large.bin?value=1000", "/length/large.bin?value=2",
+          "/length/large.bin?value=18446744073709551615"}) {
+        auto record = release_at(path);
+        record.signature = large_signature_;
+        Progress progress;
+        const auto package = download(record, progress);
+        ASSERT_TRUE(package.has_value()) << path << ": " << describe_update_error(package.error());
+        EXPECT_TRUE(std::string(package->begin(), package->end()) == large_package_) << path;
+        EXPECT_EQ(sum(progress.chunk_lengths), large_package_.size()) << path;
+        EXPECT_EQ(progress.finished, 1) << path;
+    }
+}
+
+// Texts that cannot be read are reported after the whole body has arrived, with the error that
+// checking the package whole reports, in the same order: the key before the signature.
+TEST_F(Download, ReportsUnreadableTextsAfterTheBody) {
+    const std::string public_key = test::read_file(fixtures / "signing.pub.b64");
+    std::string not_base64 = signature_;
+    not_base64[12] = '%';
+    const std::vector<std::tuple<std::string_view, std::string, std::string>> cases = {
+        {"signature not Base64", not_base64, public_key},
+        {"signature not text", test::base64_encode("\xff"), public_key},
+        {"signature no minisign file", test::base64_encode("hello\n"), public_key},
+        {"signature by another key", other_signature_, public_key},
+        {"key not Base64", signature_, "%"},
+        {"key not text", signature_, test::base64_encode("\xc0\xaf")},
+        {"key no minisign file", signature_, test::base64_encode("hello\n")},
+        {"neither readable", "%", test::base64_encode("\xff")},
+    };
+    for (const auto& [name, signature, key] : cases) {
+        auto record = release_at("/files/package.bin");
+        record.signature = signature;
+        record.updater_settings.pubkey = key;
+        Progress progress;
+        const auto package = download(record, progress);
+        ASSERT_FALSE(package.has_value()) << name;
+        const auto whole = verify_package_signature(test::to_bytes(package_), signature, key);
+        ASSERT_FALSE(whole.has_value()) << name;
+        EXPECT_EQ(package.error().kind(), whole.error().kind()) << name;
+        EXPECT_EQ(describe_update_error(package.error()), describe_update_error(whole.error()))
+            << name;
+        EXPECT_EQ(sum(progress.chunk_lengths), package_.size()) << name;
+        EXPECT_EQ(progress.finished, 1) << name;
+        EXPECT_FALSE(progress.chunk_after_finish) << name;
+    }
+}
+
+// A failed download is reported before anything about the signature, even when the signature or
+// the key cannot be read or names another key.
+TEST_F(Download, ReportsAFailedDownloadBeforeTheSignature) {
+    const std::string public_key = test::read_file(fixtures / "signing.pub.b64");
+    const std::vector<std::pair<std::string, std::string>> texts = {
+        {"%", public_key},
+        {test::base64_encode("hello\n"), public_key},
+        {other_signature_, public_key},
+        {signature_, test::base64_encode("\xff")},
+    };
+    const std::vector<std::pair<std::string, UpdateErrorKind>> failures = {
+        {"/status/404", UpdateErrorKind::download_status},
+        {"/cut/package.bin", UpdateErrorKind::http_client},
+        {"/redirect/10/package.bin", UpdateErrorKind::http_client},
+    };
+    for (const auto& [path, kind] : failures) {
+        for (const auto& [signature, key] : texts) {
+            auto record = release_at(path);
+            record.signature = signature;
+            record.updater_settings.pubkey = key;
+            Progress progress;
+            const auto package = download(record, progress);
+            ASSERT_FALSE(package.has_value()) << path;
+            EXPECT_EQ(package.error().kind(), kind) << path << " " << signature;
+            EXPECT_EQ(progress.finished, 0) << path;
+        }
+    }
 }
 
 TEST_F(Download, FailsOnAStatusOutsideSuccess) {

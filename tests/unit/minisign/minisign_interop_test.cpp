@@ -1,11 +1,17 @@
+#include "platform/minisign/background_hasher.hpp"
 #include "platform/minisign/base64.hpp"
 #include "platform/minisign/public_key.hpp"
 #include "platform/minisign/signature.hpp"
 #include "platform/minisign/verify.hpp"
 #include "support/minisign_tool.hpp"
 
+#include <algorithm>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
+#include <tuple>
+#include <vector>
 
 namespace zelvo::minisign {
 namespace {
@@ -185,6 +191,108 @@ TEST_F(MinisignInterop, RefusesWithTheVerifierKind) {
         const auto result = check(c.key, c.signature, c.package);
         ASSERT_FALSE(result.has_value()) << c.name;
         EXPECT_EQ(result.error().kind, c.expected) << c.name;
+    }
+}
+
+// Feeds `message` to the hasher in pieces of `piece_size` bytes.
+template <typename Hasher>
+void update_in_pieces(Hasher& hasher, std::string_view message, std::size_t piece_size) {
+    const auto bytes = test::to_bytes(message);
+    for (std::size_t start = 0; start < bytes.size(); start += piece_size) {
+        hasher.update(std::span(bytes).subspan(start, std::min(piece_size, bytes.size() - start)));
+    }
+}
+
+MessageDigest digest_in_pieces(std::string_view message, std::size_t piece_size) {
+    MessageHasher hasher;
+    update_in_pieces(hasher, message, piece_size);
+    return hasher.digest();
+}
+
+std::string hex_of(const MessageDigest& digest) {
+    std::string hex;
+    for (const auto byte : digest) {
+        hex += fmt::format("{:02x}", byte);
+    }
+    return hex;
+}
+
+std::string b2sum_of(const std::filesystem::path& file) {
+    const auto output = file.string() + ".b2sum";
+    if (test::run_tool({"b2sum", file.string()}, output) != 0) {
+        return "b2sum failed";
+    }
+    return test::read_file(output).substr(0, 2 * std::tuple_size_v<MessageDigest>);
+}
+
+// The digest is BLAKE2b-512 as the b2sum tool computes it, however the message is cut, whether
+// hashed on the caller's thread or on a thread of its own; a message of several blocks of the
+// background hasher is cut at, around and across their edges.
+TEST_F(MinisignInterop, HashesAsB2sumDoes) {
+    std::string message((21U << 16) + 77, '\0');
+    for (std::size_t i = 0; i < message.size(); ++i) {
+        message[i] = static_cast<char>((i * 31) ^ (i >> 11));
+    }
+    const auto file = dir_->path() / "message.bin";
+    test::write_file(file, message);
+    const std::string expected = b2sum_of(file);
+    for (const std::size_t piece_size : {1UL, 127UL, 128UL, 129UL, 16384UL, 65'535UL, 65'536UL,
+                                         65'537UL, 1UL << 20, message.size()}) {
+        EXPECT_EQ(hex_of(digest_in_pieces(message, piece_size)), expected) << piece_size;
+        BackgroundHasher background;
+        update_in_pieces(background, message, piece_size);
+        EXPECT_EQ(hex_of(background.finish()), expected) << piece_size;
+    }
+
+    test::write_file(file, "");
+    EXPECT_EQ(hex_of(MessageHasher().digest()), b2sum_of(file));
+    EXPECT_EQ(hex_of(BackgroundHasher().finish()), b2sum_of(file));
+}
+
+// A digest may be taken while more pieces follow; a background hasher may be dropped unfinished.
+TEST_F(MinisignInterop, HashesOnAfterADigestAndStopsUnfinished) {
+    MessageHasher hasher;
+    hasher.update(test::to_bytes(package_.substr(0, 1000)));
+    const auto partial = hasher.digest();
+    hasher.update(test::to_bytes(package_.substr(1000)));
+    EXPECT_EQ(partial, digest_in_pieces(package_.substr(0, 1000), 7));
+    EXPECT_EQ(hasher.digest(), digest_in_pieces(package_, 4096));
+
+    for (const std::size_t length : {0UL, 1UL, 3UL << 20}) {
+        BackgroundHasher unfinished;
+        update_in_pieces(unfinished, std::string(length, 'x'), 16384);
+    }
+}
+
+// A digest checks a pre-hashed signature with the same checks in the same order as the message.
+TEST_F(MinisignInterop, VerifiesAPrehashedSignatureFromTheDigest) {
+    const auto key = *parse_public_key(own_key_);
+    const auto digest = digest_in_pieces(package_, 4096);
+    const auto changed_digest = digest_in_pieces(changed_byte(package_, 100'000), 4096);
+    const std::vector<std::tuple<std::string_view, std::string, MessageDigest, std::optional<Kind>>>
+        cases = {
+            {"pre-hashed", prehashed_, digest, std::nullopt},
+            {"pre-hashed, unicode comment", prehashed_unicode_, digest, std::nullopt},
+            {"changed byte", prehashed_, changed_digest, Kind::verification_failed},
+            {"trusted comment changed",
+             replace_line(prehashed_, 2, "trusted comment: timestamp:2 file:package.msi"), digest,
+             Kind::verification_failed},
+            {"another key", other_, digest, Kind::key_id_mismatch},
+            {"another key, changed byte", other_, changed_digest, Kind::key_id_mismatch},
+            {"unknown algorithm", with_tag(prehashed_, 1, "Ex"), digest,
+             Kind::unsupported_algorithm},
+            {"legacy", legacy_, digest, Kind::legacy_streaming},
+        };
+    for (const auto& [name, signature_text, message_digest, expected] : cases) {
+        const auto signature = parse_signature(signature_text);
+        ASSERT_TRUE(signature.has_value()) << name;
+        const auto result = verify_prehashed_signature(key, *signature, message_digest);
+        if (!expected) {
+            EXPECT_TRUE(result.has_value()) << name;
+            continue;
+        }
+        ASSERT_FALSE(result.has_value()) << name;
+        EXPECT_EQ(result.error().kind, *expected) << name;
     }
 }
 

@@ -1,25 +1,54 @@
 #include "platform/os/growing_buffer.hpp"
 
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace zelvo {
 namespace {
 
-// Chunks of every size, small and past the huge-page size, come out in arrival order.
+std::vector<std::uint8_t> contents(const GrowingBuffer& buffer) {
+    return {buffer.begin(), buffer.end()};
+}
+
+// Chunks of every size, small and past the huge-page size, come out in arrival order while the
+// buffer grows many times over.
 TEST(GrowingBuffer, KeepsChunksInArrivalOrder) {
     std::vector<std::uint8_t> expected;
-    std::vector<std::uint8_t> package;
+    GrowingBuffer package;
     std::uint8_t next = 0;
-    for (const std::size_t size :
-         {0UL, 1UL, 16384UL, 3UL, 5UL << 20, 16384UL, 0UL, 9UL << 20, 7UL}) {
+    for (const std::size_t size : {0UL, 1UL, 16384UL, 3UL, 5UL << 20, 16384UL, 0UL, 9UL << 20, 7UL,
+                                   (2UL << 20) - 1, 1UL, 33UL << 20, 16384UL}) {
         std::vector<std::uint8_t> chunk(size);
         for (auto& byte : chunk) {
             byte = next++;
         }
-        append_growing(package, chunk);
+        package.append(chunk);
         expected.insert(expected.end(), chunk.begin(), chunk.end());
-        ASSERT_EQ(package, expected) << "after a chunk of " << size;
+        ASSERT_EQ(package.size(), expected.size()) << "after a chunk of " << size;
+        ASSERT_EQ(contents(package), expected) << "after a chunk of " << size;
     }
+}
+
+TEST(GrowingBuffer, StartsEmpty) {
+    const GrowingBuffer package;
+    EXPECT_TRUE(package.empty());
+    EXPECT_EQ(package.size(), 0U);
+    EXPECT_EQ(package.begin(), package.end());
+}
+
+// A move hands the bytes over; the buffer moved from is empty and can grow again.
+TEST(GrowingBuffer, MovesItsBytes) {
+    GrowingBuffer first;
+    first.append(std::vector<std::uint8_t>(3UL << 20, 0x5A));
+    GrowingBuffer second = std::move(first);
+    EXPECT_TRUE(first.empty());
+    EXPECT_EQ(contents(second), std::vector<std::uint8_t>(3UL << 20, 0x5A));
+
+    first.append(std::vector<std::uint8_t>{1, 2, 3});
+    second = std::move(first);
+    EXPECT_TRUE(first.empty());
+    EXPECT_EQ(contents(second), (std::vector<std::uint8_t>{1, 2, 3}));
 }
 
 } // namespace
