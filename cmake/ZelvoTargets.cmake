@@ -35,3 +35,28 @@ function(zelvo_test name)
     endif()
     gtest_discover_tests(${name} PROPERTIES LABELS "${ARG_LABELS}" DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# Link options that supply main() to the fuzz harnesses for coverage-guided fuzzing (scripts/fuzz
+# sets them). When empty, each harness gets the replay driver and replays its seed corpus as a
+# unit test.
+set(ZELVO_FUZZ_ENGINE "" CACHE STRING "Link options of the fuzzing engine for the fuzz harnesses")
+
+# One fuzz harness: the LLVMFuzzerTestOneInput source of tests/fuzz/<name>/, linked with the
+# libraries of the reader it drives; its folder holds its seed corpus in corpus/.
+function(zelvo_fuzz_harness name)
+    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    set(folder ${CMAKE_CURRENT_SOURCE_DIR}/${name})
+    file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+    add_executable(fuzz_${name} ${sources})
+    target_link_libraries(fuzz_${name} PRIVATE ${ARG_LIBS})
+    target_include_directories(fuzz_${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+    target_compile_options(fuzz_${name} PRIVATE ${ZELVO_WARNINGS})
+    target_compile_definitions(fuzz_${name} PRIVATE ZELVO_FUZZ_DATA_DIR="${folder}")
+    if(ZELVO_FUZZ_ENGINE)
+        target_link_options(fuzz_${name} PRIVATE ${ZELVO_FUZZ_ENGINE})
+        return()
+    endif()
+    target_link_libraries(fuzz_${name} PRIVATE zelvo_fuzz_replay)
+    add_test(NAME fuzz.${name} COMMAND fuzz_${name} ${folder}/corpus)
+    set_tests_properties(fuzz.${name} PROPERTIES LABELS unit)
+endfunction()
