@@ -91,6 +91,14 @@ TEST(ParseUrlRobustness, HandlesLongRuns) {
     expect_sound("https://x" + run);
     expect_sound("file:" + run);
     expect_sound("https://" + std::string(100000, 'a') + "/");
+    std::string umlauts;
+    std::string umlaut_labels;
+    for (int i = 0; i < 50000; ++i) {
+        umlauts += "\xC3\xA4";
+        umlaut_labels += "\xC3\xA4.";
+    }
+    expect_sound("https://" + umlauts + "/");
+    expect_sound("https://" + umlaut_labels + "/");
     expect_sound("https://x:" + std::string(100000, '0') + "8/");
     std::string dots;
     for (int i = 0; i < 20000; ++i) {
