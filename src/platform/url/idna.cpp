@@ -1,5 +1,7 @@
 #include "platform/url/idna.hpp"
 
+#include "platform/url/idna_mapping_updates.hpp"
+
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -188,7 +190,8 @@ std::expected<std::string, ParseError> domain_to_ascii(std::string_view domain) 
     if (is_ascii(domain) && !has_ace_label(domain)) {
         ascii = ascii_lowercase(domain);
     } else {
-        ascii = icu_to_ascii(domain);
+        const std::optional<std::string> updated = apply_idna_mapping_updates(domain);
+        ascii = icu_to_ascii(updated ? *updated : domain);
     }
     if (ascii && ascii->empty()) {
         return std::unexpected(ParseError::invalid_international_domain_name);
