@@ -6,7 +6,7 @@ try_compile(url_check_built ${CMAKE_BINARY_DIR}/url_check_build
     SOURCES ${CMAKE_SOURCE_DIR}/src/platform/url/tools/url_check.cpp ${url_sources}
     CMAKE_FLAGS -DINCLUDE_DIRECTORIES=${CMAKE_SOURCE_DIR}/src
     CXX_STANDARD 23 CXX_STANDARD_REQUIRED ON
-    LINK_LIBRARIES PkgConfig::IDN2
+    LINK_LIBRARIES PkgConfig::ICU
     OUTPUT_VARIABLE url_check_output
     COPY_FILE ${CMAKE_BINARY_DIR}/url_check)
 if(NOT url_check_built)

@@ -86,11 +86,59 @@ TEST(ParseUrlRobustness, SurvivesInputBuiltFromDelimiters) {
     }
 }
 
+TEST(ParseUrlRobustness, SurvivesHostsBuiltFromInternationalPieces) {
+    constexpr std::array<std::string_view, 24> pieces = {
+        ".",
+        "-",
+        "1",
+        "a",
+        "xn--",
+        "xn--zca",
+        "%",
+        "%C3%9F",
+        "\xC3\x9F",         // U+00DF sharp s
+        "\xE1\xBA\x9E",     // U+1E9E capital sharp s
+        "\xE2\x80\x8C",     // U+200C zero width non-joiner
+        "\xE2\x80\x8D",     // U+200D zero width joiner
+        "\xC2\xAD",         // U+00AD soft hyphen
+        "\xCC\x81",         // U+0301 combining acute accent
+        "\xE0\xA5\x8D",     // U+094D Devanagari virama
+        "\xD7\x90",         // U+05D0 Hebrew alef
+        "\xD9\x8A",         // U+064A Arabic yeh
+        "\xD9\xA1",         // U+0661 Arabic-Indic digit one
+        "\xE3\x80\x82",     // U+3002 ideographic full stop
+        "\xEF\xBC\x8E",     // U+FF0E fullwidth full stop
+        "\xF0\x9F\x92\xA9", // U+1F4A9 emoji
+        "\xE1\x82\xA0",     // U+10A0 Georgian capital an
+        "\xE3\x85\xA4",     // U+3164 Hangul filler
+        "\xEF\xB7\xBA",     // U+FDFA, maps to 18 code points
+    };
+    std::mt19937 random(46);
+    std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
+    std::uniform_int_distribution<int> count(1, 16);
+    for (int round = 0; round < 20000; ++round) {
+        std::string host;
+        for (int i = count(random); i > 0; --i) {
+            host += pieces[pick(random)];
+        }
+        expect_sound("https://" + host + "/");
+        expect_sound("file://" + host + "/");
+    }
+}
+
 TEST(ParseUrlRobustness, HandlesLongRuns) {
     const std::string run(100000, '/');
     expect_sound("https://x" + run);
     expect_sound("file:" + run);
     expect_sound("https://" + std::string(100000, 'a') + "/");
+    std::string umlauts;
+    std::string umlaut_labels;
+    for (int i = 0; i < 50000; ++i) {
+        umlauts += "\xC3\xA4";
+        umlaut_labels += "\xC3\xA4.";
+    }
+    expect_sound("https://" + umlauts + "/");
+    expect_sound("https://" + umlaut_labels + "/");
     expect_sound("https://x:" + std::string(100000, '0') + "8/");
     std::string dots;
     for (int i = 0; i < 20000; ++i) {

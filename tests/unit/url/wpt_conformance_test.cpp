@@ -1,41 +1,24 @@
+#include "json_fixture.hpp"
 #include "platform/url/url.hpp"
-#include "wpt_data.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <iostream>
-#include <map>
 #include <string>
 #include <vector>
 
 namespace zelvo::url {
 namespace {
 
-using testing::load_wpt_data;
-
-// Inputs on which libidn2 2.3.3 (Debian 12) answers differently from UTS #46 as the URL
-// Standard runs it; the reason follows each input.
-const std::string snowman_refused =
-    "libidn2 refuses U+2603 (snowman): valid in UTS #46, disallowed in IDNA2008";
-const std::string dagger_refused =
-    "libidn2 refuses U+2020 (dagger): valid in UTS #46, disallowed in IDNA2008";
-const std::map<std::string, std::string> idna_divergences = {
-    {"ftp://%e2%98%83", snowman_refused},
-    {"https://%e2%98%83", snowman_refused},
-    {"a\u2020--", dagger_refused},
-    {"-\u2020", dagger_refused},
-    {"x01234567890123456789012345678901234567890123456789012345678901\u2020", dagger_refused},
-};
+using testing::load_json_fixture;
 
 struct Tally {
     int passed = 0;
-    int diverged = 0;
     int total = 0;
 };
 
 void report(std::string_view name, const Tally& tally) {
-    std::cout << fmt::format("{}: {}/{} passed, {} known libidn2 divergences\n", name, tally.passed,
-                             tally.total, tally.diverged);
+    std::cout << fmt::format("{}: {}/{} passed\n", name, tally.passed, tally.total);
 }
 
 // The mismatches between a parse result and an urltestdata case, one line each.
@@ -85,15 +68,9 @@ std::expected<Url, ParseError> parse_case(const nlohmann::json& test) {
     return parse_url(input, &*base);
 }
 
-// Counts a case and reports its mismatches, or checks that a listed divergence still diverges.
+// Counts a case and reports its mismatches.
 void judge(Tally& tally, const std::string& input, const std::vector<std::string>& mismatches) {
     ++tally.total;
-    const auto divergence = idna_divergences.find(input);
-    if (divergence != idna_divergences.end()) {
-        EXPECT_FALSE(mismatches.empty()) << "listed as a libidn2 divergence but passes: " << input;
-        ++tally.diverged;
-        return;
-    }
     if (mismatches.empty()) {
         ++tally.passed;
         return;
@@ -104,7 +81,7 @@ void judge(Tally& tally, const std::string& input, const std::vector<std::string
 }
 
 TEST(WptConformance, UrlTestData) {
-    const nlohmann::json data = load_wpt_data("urltestdata.json");
+    const nlohmann::json data = load_json_fixture("wpt-url/urltestdata.json");
     Tally tally;
     for (const nlohmann::json& test : data) {
         if (test.is_string()) {
@@ -117,7 +94,7 @@ TEST(WptConformance, UrlTestData) {
 }
 
 TEST(WptConformance, ToAscii) {
-    const nlohmann::json data = load_wpt_data("toascii.json");
+    const nlohmann::json data = load_json_fixture("wpt-url/toascii.json");
     Tally tally;
     for (const nlohmann::json& test : data) {
         if (test.is_string()) {

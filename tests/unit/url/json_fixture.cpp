@@ -1,4 +1,4 @@
-#include "wpt_data.hpp"
+#include "json_fixture.hpp"
 
 #include <fstream>
 #include <optional>
@@ -73,8 +73,8 @@ std::string replace_lone_surrogates(std::string_view json_text) {
     return out;
 }
 
-nlohmann::json load_wpt_data(std::string_view file_name) {
-    const std::string path = std::string(ZELVO_TESTDATA_DIR "/wpt-url/") + std::string(file_name);
+nlohmann::json load_json_fixture(std::string_view relative_path) {
+    const std::string path = std::string(ZELVO_TESTDATA_DIR "/") + std::string(relative_path);
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         throw std::runtime_error("cannot open " + path);

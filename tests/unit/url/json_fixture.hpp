@@ -6,9 +6,10 @@
 
 namespace zelvo::url::testing {
 
-// Reads a JSON file of the web-platform-tests URL data. Lone UTF-16 surrogate escapes, which
-// the tests feed to a JavaScript USVString and so arrive as U+FFFD, are read as U+FFFD.
-nlohmann::json load_wpt_data(std::string_view file_name);
+// Reads a JSON file under tests/fixtures, e.g. "wpt-url/urltestdata.json". Lone UTF-16
+// surrogate escapes, which the web-platform-tests data feeds to a JavaScript USVString and so
+// arrive as U+FFFD, are read as U+FFFD.
+nlohmann::json load_json_fixture(std::string_view relative_path);
 
 // The JSON text with every "\uD8xx" to "\uDFxx" escape that is not part of a pair replaced
 // by "\uFFFD".
