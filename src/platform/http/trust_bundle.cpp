@@ -4,6 +4,7 @@
 #include "platform/http/curl_global.hpp"
 
 #include <cerrno>
+#include <curl/curl.h>
 #include <fcntl.h>
 #include <memory>
 #include <unistd.h>

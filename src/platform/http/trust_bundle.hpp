@@ -1,10 +1,12 @@
 #pragma once
 
-#include <curl/curl.h>
 #include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
+
+// libcurl's easy handle, declared as curl/curl.h declares it.
+typedef void CURL;
 
 namespace zelvo::http {
 

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <curl/curl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
