@@ -1,4 +1,4 @@
-// The baseline of the start-up benchmark: a 1400x900 window with a web view on the given page,
+// The bare window of the start-up benchmark: a 1400x900 window with a web view on the given page,
 // nothing else.
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>

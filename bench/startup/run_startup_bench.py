@@ -1,18 +1,33 @@
 #!/usr/bin/env python3
-"""Start-up benchmark: the shell against a minimal WebKitGTK program on the same local page.
+"""Start-up and settled-memory benchmark: the shell against a bare WebKitGTK window on the same
+local page, with the shell's update check answered by a local release host (204, no update) and
+with the release host unreachable.
 
-Usage (inside xvfb-run, from a build whose start address is http://127.0.0.1:47810/listings):
-    xvfb-run -a -s "-screen 0 1600x1000x24" \
-        python3 bench/startup/run_startup_bench.py BUILD/zelvo BUILD/bench/startup/minimal_webkit [RUNS]
+The build is a Release build whose start address and update endpoint are on loopback and which
+trusts the test certificate authority of its fixtures folder:
+    tests/fixtures/make-fixtures build/bench/fixtures
+    cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release \\
+        -DZELVO_START_URL=http://127.0.0.1:47810/listings \\
+        -DZELVO_UPDATE_ENDPOINT='https://127.0.0.1:47811/storage/v1/object/public/desktop-releases/latest-{{target}}.json' \\
+        -DZELVO_UPDATE_PUBKEY="$(cat build/bench/fixtures/signing.pub.b64)" \\
+        -DZELVO_EXTRA_CA_FILE="$PWD/build/bench/fixtures/ca.pem"
+    cmake --build build/bench -j4 --target zelvo minimal_webkit
+Run it under the port lock and a virtual display:
+    flock /tmp/zelvo-ports.lock xvfb-run -a -s "-screen 0 1600x1000x24" \\
+        python3 bench/startup/run_startup_bench.py build/bench [--runs N]
 
-For each run it starts the program and measures, from just before the process is started:
-- started: until the page's response began to arrive (performance.timing.responseStart, the
-  moment the new document is committed),
-- finished: until the page's load event has ended (performance.timing.loadEventEnd),
-- the resident memory (VmRSS) of the program's own process once the page has finished, and of
-  the program with its web-engine child processes.
-Medians over the runs are printed side by side, with the ratio shell / minimal.
+Each round starts the bare window, the shell with the release host answering 204 and the shell
+with nothing listening on the release port, in an order that rotates from round to round. For
+each start it measures, from just before the process is started:
+- started: until the page's response began to arrive (performance.timing.responseStart),
+- load: until the page's load event has ended (performance.timing.loadEventEnd),
+- main: the resident memory (VmRSS) of the program's own process, 0.5 s after the load event and
+  once the update check has ended (the release host logged the request, or the shell wrote its
+  failure line),
+- total: the same moment, the program with its web-engine child processes.
+Medians over the rounds are printed side by side, with the ratios shell / bare window.
 """
+import argparse
 import http.server
 import json
 import os
@@ -24,9 +39,16 @@ import tempfile
 import threading
 import time
 
-PORT = 47810
-PAGE_URL = "http://127.0.0.1:%d/listings" % PORT
+PAGE_PORT = 47810
+RELEASE_PORT = 47811
+PAGE_URL = "http://127.0.0.1:%d/listings" % PAGE_PORT
+MANIFEST_PATH = "/storage/v1/object/public/desktop-releases/latest-linux.json"
+CHECK_FAILED_LINE = "update check failed: "
+UPDATE_LINE_PREFIXES = ("updater unavailable: ", CHECK_FAILED_LINE, "update install failed: ")
+SETTLE_SECONDS = 0.5
 DEADLINE = 60.0
+SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+RELEASE_SERVER = os.path.join(SOURCE_DIR, "tests/support/release_server.py")
 
 PAGE = b"""<!doctype html><html><head><title>listings</title></head><body><h1>Listings</h1>
 <script>
@@ -34,13 +56,13 @@ window.addEventListener("load", function () {
   setTimeout(function () {
     var t = performance.timing;
     fetch("/results", { method: "POST",
-      body: JSON.stringify({ started: t.responseStart, finished: t.loadEventEnd }) });
+      body: JSON.stringify({ started: t.responseStart, load: t.loadEventEnd }) });
   }, 0);
 });
 </script></body></html>"""
 
 
-class Handler(http.server.BaseHTTPRequestHandler):
+class PageHandler(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
         self.send_response(200)
         self.send_header("Content-Type", "text/html; charset=utf-8")
@@ -72,9 +94,8 @@ def resident_kib(pid):
 
 def descendants(pid):
     found = []
-    children_file = "/proc/%d/task/%d/children" % (pid, pid)
     try:
-        with open(children_file) as children:
+        with open("/proc/%d/task/%d/children" % (pid, pid)) as children:
             for child in children.read().split():
                 found.append(int(child))
                 found.extend(descendants(int(child)))
@@ -83,48 +104,146 @@ def descendants(pid):
     return found
 
 
-def measure(command, server):
+def read_text(path):
+    try:
+        with open(path, encoding="utf-8", errors="replace") as source:
+            return source.read()
+    except FileNotFoundError:
+        return ""
+
+
+def update_lines(errors):
+    return [line for line in errors.splitlines() if line.startswith(UPDATE_LINE_PREFIXES)]
+
+
+def wait_until(condition, what):
+    end = time.monotonic() + DEADLINE
+    while not condition():
+        if time.monotonic() > end:
+            sys.exit("gave up waiting for " + what)
+        time.sleep(0.02)
+
+
+class ReleaseHost:
+    """The local release host on the release port, answering the manifest with 204."""
+
+    def __init__(self, fixtures, folder):
+        self.log = os.path.join(folder, "release-requests.log")
+        self.process = subprocess.Popen(
+            [sys.executable, RELEASE_SERVER, "--port", str(RELEASE_PORT),
+             "--cert", os.path.join(fixtures, "server.pem"),
+             "--key", os.path.join(fixtures, "server.key"),
+             "--route", MANIFEST_PATH + "=204", "--log", self.log],
+            stdout=subprocess.PIPE, text=True)
+        self.process.stdout.readline()
+
+    def requests(self):
+        return read_text(self.log).count(MANIFEST_PATH)
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait()
+
+
+def measure(command, page_server, check_ended):
+    """One start of the program: times to the page's events and the settled memory."""
     with tempfile.TemporaryDirectory() as home:
         environment = dict(os.environ, HOME=home, XDG_DATA_HOME=home + "/data",
                            XDG_CACHE_HOME=home + "/cache", WEBKIT_DISABLE_DMABUF_RENDERER="1")
-        start = time.time() * 1000.0
-        process = subprocess.Popen(command, env=environment, stderr=subprocess.DEVNULL)
+        errors = os.path.join(home, "stderr.txt")
+        with open(errors, "w") as error_stream:
+            start = time.time() * 1000.0
+            process = subprocess.Popen(command, env=environment, stderr=error_stream)
         try:
-            result = server.results.get(timeout=DEADLINE)
+            result = page_server.results.get(timeout=DEADLINE)
+            loaded = time.monotonic()
+            wait_until(lambda: check_ended(read_text(errors)), "the update check to end")
+            time.sleep(max(0.0, loaded + SETTLE_SECONDS - time.monotonic()))
             own = resident_kib(process.pid)
-            total = own + sum(resident_kib(child) for child in descendants(process.pid))
+            children = descendants(process.pid)
+            total = own + sum(resident_kib(child) for child in children)
         finally:
+            children = descendants(process.pid)
             process.terminate()
             process.wait()
-    return {"started": result["started"] - start, "finished": result["finished"] - start,
-            "rss": own, "rss_total": total}
+            # The web engine's processes end after the program; they write into the home folder
+            # until then.
+            wait_until(lambda: not any(os.path.exists("/proc/%d" % c) for c in children),
+                       "the web engine's processes to end")
+        stderr_text = read_text(errors)
+    return {"started": result["started"] - start, "load": result["load"] - start,
+            "main": own / 1024.0, "total": total / 1024.0}, stderr_text
 
 
 def main():
-    if len(sys.argv) < 3:
-        print(__doc__)
-        return 2
-    shell, minimal = sys.argv[1], sys.argv[2]
-    runs = int(sys.argv[3]) if len(sys.argv) > 3 else 7
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", PORT), Handler)
-    server.results = queue.Queue()
-    threading.Thread(target=server.serve_forever, daemon=True).start()
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("build", help="build folder with zelvo, bench/startup/minimal_webkit")
+    parser.add_argument("--fixtures", help="fixtures folder of the build (default BUILD/fixtures)")
+    parser.add_argument("--runs", type=int, default=9)
+    args = parser.parse_args()
+    build = os.path.abspath(args.build)
+    fixtures = os.path.abspath(args.fixtures or os.path.join(build, "fixtures"))
+    shell = os.path.join(build, "zelvo")
+    minimal = os.path.join(build, "bench/startup/minimal_webkit")
 
-    programs = {"shell": [shell], "minimal": [minimal, PAGE_URL]}
-    samples = {name: [] for name in programs}
-    measure(programs["minimal"], server)  # warm the file cache once
-    for _ in range(runs):
-        for name, command in programs.items():
-            samples[name].append(measure(command, server))
-    server.shutdown()
+    page_server = http.server.ThreadingHTTPServer(("127.0.0.1", PAGE_PORT), PageHandler)
+    page_server.results = queue.Queue()
+    threading.Thread(target=page_server.serve_forever, daemon=True).start()
+    folder = tempfile.mkdtemp(prefix="zelvo-startup-bench-")
+    release_host = ReleaseHost(fixtures, folder)
 
-    print("median of %d runs       shell      minimal    ratio" % runs)
-    for key, unit in (("started", "ms"), ("finished", "ms"), ("rss", "KiB"),
-                      ("rss_total", "KiB")):
-        shell_median = statistics.median(s[key] for s in samples["shell"])
-        minimal_median = statistics.median(s[key] for s in samples["minimal"])
-        print("%-18s %10.1f %-3s %8.1f %-3s %6.3f" % (key, shell_median, unit, minimal_median,
-                                                      unit, shell_median / minimal_median))
+    def run_bare():
+        sample, _ = measure([minimal, PAGE_URL], page_server, lambda errors: True)
+        return sample
+
+    def run_answered():
+        if release_host.process.poll() is not None:
+            sys.exit("the release host has ended")
+        asked = release_host.requests()
+        sample, errors = measure([shell], page_server,
+                                 lambda errors: release_host.requests() > asked)
+        if update_lines(errors):
+            sys.exit("the update check reported a failure despite the 204 answer: " + errors)
+        return sample
+
+    def run_unreachable():
+        release_host.stop()
+        sample, errors = measure([shell], page_server,
+                                 lambda errors: CHECK_FAILED_LINE in errors)
+        lines = update_lines(errors)
+        if len(lines) != 1 or not lines[0].startswith(CHECK_FAILED_LINE):
+            sys.exit("expected one failure line of the update check: " + errors)
+        return sample
+
+    kinds = [("bare window", run_bare), ("shell, 204", run_answered),
+             ("shell, unreachable", run_unreachable)]
+    samples = {name: [] for name, _ in kinds}
+    try:
+        run_bare()  # warms the file cache once
+        for round_index in range(args.runs):
+            order = kinds[round_index % 3:] + kinds[:round_index % 3]
+            for name, run in order:
+                if run is not run_unreachable and release_host.process.poll() is not None:
+                    release_host = ReleaseHost(fixtures, folder)
+                samples[name].append(run())
+    finally:
+        if release_host.process.poll() is None:
+            release_host.stop()
+        page_server.shutdown()
+
+    shells = ("shell, 204", "shell, unreachable")
+    print("median of %d rounds         bare window    shell, 204   ratio    unreachable   ratio"
+          % args.runs)
+    for key, label, unit in (("started", "start to response", "ms"),
+                             ("load", "start to load event", "ms"),
+                             ("main", "main process", "MiB"),
+                             ("total", "with web engine", "MiB")):
+        bare = statistics.median(s[key] for s in samples["bare window"])
+        row = "%-20s %3s %12.1f" % (label, unit, bare)
+        for name in shells:
+            median = statistics.median(s[key] for s in samples[name])
+            row += " %13.1f %7.3f" % (median, median / bare)
+        print(row)
     return 0
 
 

@@ -79,20 +79,22 @@ int main(int argc, char** argv) {
         return result && result->has_value();
     };
 
-    // curl trusts exactly what the updater trusts: the system bundle plus the build's extra
-    // authority, each default certificate folder left as it is.
+    // curl trusts exactly what the updater trusts: the same authority file and folder.
     const auto& bundle = http::build_trust_bundle();
-    const auto bundle_path = folder.path() / "trust.pem";
-    if (bundle && bundle->has_value()) {
-        test_support::write_text_file(bundle_path, **bundle);
+    if (!bundle) {
+        fmt::print(stderr, "the build's trust bundle cannot be read\n");
+        return 1;
     }
     std::vector<std::string> curl = {"curl",         "--silent",
                                      "--show-error", "--fail",
                                      "--output",     "/dev/null",
                                      "--header",     "Accept: application/json",
                                      "--user-agent", std::string(http::updater_product_token)};
-    if (bundle && bundle->has_value()) {
-        curl.insert(curl.end(), {"--cacert", bundle_path.string()});
+    if (bundle->authority_file) {
+        curl.insert(curl.end(), {"--cacert", *bundle->authority_file});
+    }
+    if (bundle->authority_folder) {
+        curl.insert(curl.end(), {"--capath", *bundle->authority_folder});
     }
     curl.push_back(server.https_url("/latest-linux.json"));
     const auto fetch_with_curl = [&curl] { return run_curl(curl); };

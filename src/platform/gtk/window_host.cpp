@@ -285,9 +285,15 @@ void GtkWindowHost::evaluate_script(std::string_view webview_label, std::string 
     if (entry == nullptr) {
         return;
     }
+    // Nobody wants the result. Cancelling the request once the script has been handed over keeps
+    // the web view from converting the result, which would start a JavaScript engine in this
+    // process that stays resident (several MiB).
+    GCancellable* result_unwanted = g_cancellable_new();
     webkit_web_view_evaluate_javascript(entry->view, script.data(),
                                         static_cast<gssize>(script.size()), nullptr, nullptr,
-                                        nullptr, nullptr, nullptr);
+                                        result_unwanted, nullptr, nullptr);
+    g_cancellable_cancel(result_unwanted);
+    g_object_unref(result_unwanted);
 }
 
 void GtkWindowHost::destroy_all() {

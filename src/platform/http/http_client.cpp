@@ -263,11 +263,7 @@ HttpClient::get(const url::Url& url, const HeaderMap& headers,
     const bool verify_host = settings_.verify_certificates && settings_.verify_hostnames;
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, settings_.verify_certificates ? 1L : 0L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, verify_host ? 2L : 0L);
-    if (const auto& bundle = *build_trust_bundle()) {
-        curl_blob blob{const_cast<char*>(bundle->data()), bundle->size(), CURL_BLOB_NOCOPY};
-        curl_easy_setopt(curl, CURLOPT_CAINFO_BLOB, &blob);
-        curl_easy_setopt(curl, CURLOPT_PROXY_CAINFO_BLOB, &blob);
-    }
+    apply_trust_bundle(curl, *build_trust_bundle());
     if (settings_.timeout) {
         curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(settings_.timeout->count()));
     }

@@ -5,64 +5,78 @@
 
 #include <cerrno>
 #include <curl/curl.h>
-#include <fstream>
+#include <fcntl.h>
 #include <memory>
-#include <sstream>
+#include <unistd.h>
 
 namespace zelvo::http {
 namespace {
 
-std::expected<std::string, int> read_whole_file(const char* path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return std::unexpected(errno != 0 ? errno : ENOENT);
-    }
-    std::ostringstream contents;
-    contents << file.rdbuf();
-    return std::move(contents).str();
-}
-
-std::expected<std::optional<std::string>, int> load_trust_bundle() {
-    const std::string_view extra_path = build_config::extra_ca_file;
-    if (extra_path.empty()) {
-        return std::optional<std::string>();
-    }
-    auto extra = read_whole_file(build_config::extra_ca_file);
-    if (!extra) {
-        return std::unexpected(extra.error());
-    }
-    std::string system_bundle;
-    if (const auto path = system_bundle_path()) {
-        system_bundle = read_whole_file(path->c_str()).value_or(std::string());
-    }
-    return join_trust_bundle(std::move(system_bundle), *extra);
-}
-
-} // namespace
-
-const std::expected<std::optional<std::string>, int>& build_trust_bundle() {
-    static const auto bundle = load_trust_bundle();
-    return bundle;
-}
-
-std::optional<std::string> system_bundle_path() {
-    initialise_curl_once();
-    const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl_easy_init(),
-                                                                     &curl_easy_cleanup);
+std::optional<std::string> handle_location(CURL* handle, CURLINFO location) {
     char* path = nullptr;
-    if (!handle || curl_easy_getinfo(handle.get(), CURLINFO_CAINFO, &path) != CURLE_OK ||
-        path == nullptr) {
+    if (curl_easy_getinfo(handle, location, &path) != CURLE_OK || path == nullptr) {
         return std::nullopt;
     }
     return std::string(path);
 }
 
-std::string join_trust_bundle(std::string system_bundle, std::string_view extra) {
-    if (!system_bundle.empty() && system_bundle.back() != '\n') {
-        system_bundle += '\n';
+std::expected<void, int> check_readable(const std::string& path) {
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) {
+        return std::unexpected(errno);
     }
-    system_bundle += extra;
-    return system_bundle;
+    ::close(file);
+    return {};
+}
+
+const char* path_or_null(const std::optional<std::string>& path) {
+    return path ? path->c_str() : nullptr;
+}
+
+} // namespace
+
+SystemAuthorities system_authorities() {
+    initialise_curl_once();
+    const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl_easy_init(),
+                                                                     &curl_easy_cleanup);
+    if (!handle) {
+        return {};
+    }
+    return {handle_location(handle.get(), CURLINFO_CAPATH),
+            handle_location(handle.get(), CURLINFO_CAINFO)};
+}
+
+std::expected<TrustBundle, int> choose_trust_bundle(std::string_view extra_file,
+                                                    const SystemAuthorities& system) {
+    if (extra_file.empty()) {
+        if (system.folder) {
+            return TrustBundle{std::nullopt, system.folder};
+        }
+        return TrustBundle{system.file, std::nullopt};
+    }
+    std::string extra(extra_file);
+    if (const auto readable = check_readable(extra); !readable) {
+        return std::unexpected(readable.error());
+    }
+    if (!system.folder) {
+        return std::unexpected(ENOENT);
+    }
+    return TrustBundle{std::move(extra), system.folder};
+}
+
+const std::expected<TrustBundle, int>& build_trust_bundle() {
+    static const auto bundle =
+        choose_trust_bundle(build_config::extra_ca_file, system_authorities());
+    return bundle;
+}
+
+void apply_trust_bundle(CURL* handle, const TrustBundle& bundle) {
+    const char* file = path_or_null(bundle.authority_file);
+    const char* folder = path_or_null(bundle.authority_folder);
+    curl_easy_setopt(handle, CURLOPT_CAINFO, file);
+    curl_easy_setopt(handle, CURLOPT_CAPATH, folder);
+    curl_easy_setopt(handle, CURLOPT_PROXY_CAINFO, file);
+    curl_easy_setopt(handle, CURLOPT_PROXY_CAPATH, folder);
 }
 
 } // namespace zelvo::http

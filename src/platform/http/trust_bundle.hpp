@@ -5,18 +5,42 @@
 #include <string>
 #include <string_view>
 
+// libcurl's easy handle, declared as curl/curl.h declares it.
+typedef void CURL;
+
 namespace zelvo::http {
 
-// The PEM certificates every request trusts when the build names an extra certificate
-// authority: the system bundle, then the extra file. Absent when the build names none, so the
-// TLS layer keeps its own defaults. Read once per process; the error is the errno of reading the
-// extra file.
-const std::expected<std::optional<std::string>, int>& build_trust_bundle();
+// Where the TLS layer finds the certificate authorities a request trusts: a file of PEM
+// certificates, which it reads whole for each request, and a hashed folder, from which it reads
+// only the authorities that a server's chain names. An absent part is not used.
+struct TrustBundle {
+    std::optional<std::string> authority_file;
+    std::optional<std::string> authority_folder;
 
-// The TLS layer's own bundle file, when it has one.
-std::optional<std::string> system_bundle_path();
+    bool operator==(const TrustBundle&) const = default;
+};
 
-// The system bundle followed by the extra certificates, a line break between them.
-std::string join_trust_bundle(std::string system_bundle, std::string_view extra);
+// The TLS layer's own locations of the system store, each when it has one.
+struct SystemAuthorities {
+    std::optional<std::string> folder;
+    std::optional<std::string> file;
+};
+
+SystemAuthorities system_authorities();
+
+// The system store, plus the extra authority file when one is named. The system store is taken
+// from its folder when there is one: it holds the same certificates as the bundle file, and
+// parsing the whole file for every request costs time and leaves its memory behind. Fails with
+// the errno of opening the extra file, or with ENOENT when an extra file is named and there is
+// no system folder to trust besides it.
+std::expected<TrustBundle, int> choose_trust_bundle(std::string_view extra_file,
+                                                    const SystemAuthorities& system);
+
+// The trust bundle of this build (with its extra authority when it names one), chosen once per
+// process.
+const std::expected<TrustBundle, int>& build_trust_bundle();
+
+// Makes the request and its proxy connection trust exactly the bundle's authorities.
+void apply_trust_bundle(CURL* handle, const TrustBundle& bundle);
 
 } // namespace zelvo::http

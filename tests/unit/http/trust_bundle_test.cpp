@@ -1,40 +1,184 @@
 #include "build_config.hpp"
+#include "platform/http/curl_global.hpp"
+#include "platform/http/http_client.hpp"
 #include "platform/http/trust_bundle.hpp"
+#include "support/release_server_process.hpp"
 
+#include <cerrno>
+#include <cstdlib>
+#include <curl/curl.h>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
+#include <regex>
 
 namespace zelvo::http {
 namespace {
 
-std::string read_file(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream contents;
-    contents << file.rdbuf();
-    return contents.str();
+using test_support::fixture_file;
+using test_support::ReleaseServer;
+using test_support::TemporaryFolder;
+
+constexpr std::string_view routes = R"([{"path": "/m", "status": 204}])";
+
+void run(const std::string& command) {
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
-TEST(JoinTrustBundleTest, LineBreakOnlyWhenMissing) {
-    EXPECT_EQ(join_trust_bundle("A\n", "B\n"), "A\nB\n");
-    EXPECT_EQ(join_trust_bundle("A", "B\n"), "A\nB\n");
-    EXPECT_EQ(join_trust_bundle("", "B\n"), "B\n");
+std::size_t count_hashed_entries(const std::filesystem::path& folder) {
+    static const std::regex hashed_name("[0-9a-f]{8}\\.[0-9]+");
+    std::size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        count += std::regex_match(entry.path().filename().string(), hashed_name) ? 1 : 0;
+    }
+    return count;
 }
 
-// The test build trusts the test authority in addition to the system store, not instead of it.
-TEST(BuildTrustBundleTest, SystemBundleThenExtraAuthority) {
+std::size_t count_certificates(const std::filesystem::path& file) {
+    std::ifstream bundle(file);
+    std::size_t count = 0;
+    for (std::string line; std::getline(bundle, line);) {
+        count += line == "-----BEGIN CERTIFICATE-----" ? 1 : 0;
+    }
+    return count;
+}
+
+TEST(ChooseTrustBundleTest, SystemFolderInPlaceOfTheBundleFileAndTheExtraFileBesideIt) {
+    const std::string extra = fixture_file("ca.pem").string();
+    const SystemAuthorities both{"/system/certs", "/system/bundle.pem"};
+    const SystemAuthorities file_only{std::nullopt, "/system/bundle.pem"};
+    struct Case {
+        std::string extra;
+        SystemAuthorities system;
+        std::expected<TrustBundle, int> chosen;
+    };
+    const Case cases[] = {
+        {"", both, TrustBundle{std::nullopt, "/system/certs"}},
+        {"", file_only, TrustBundle{"/system/bundle.pem", std::nullopt}},
+        {extra, both, TrustBundle{extra, "/system/certs"}},
+        {extra, file_only, std::unexpected(ENOENT)},
+        {"/nonexistent/ca.pem", both, std::unexpected(ENOENT)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(choose_trust_bundle(c.extra, c.system), c.chosen)
+            << c.extra << " with folder " << c.system.folder.value_or("(none)");
+    }
+}
+
+// The test build trusts its extra authority besides the system store, not instead of it. The
+// system store is the TLS layer's folder, which holds every certificate of the system bundle.
+TEST(BuildTrustBundleTest, ExtraAuthorityAndTheSystemFolder) {
     ASSERT_STRNE(build_config::extra_ca_file, "");
-    const auto system_path = system_bundle_path();
-    ASSERT_TRUE(system_path);
-    const std::string system_bundle = read_file(*system_path);
-    ASSERT_FALSE(system_bundle.empty());
-    const std::string extra = read_file(build_config::extra_ca_file);
-
+    const auto system = system_authorities();
+    ASSERT_TRUE(system.folder);
+    ASSERT_TRUE(system.file);
     const auto& bundle = build_trust_bundle();
     ASSERT_TRUE(bundle);
-    ASSERT_TRUE(bundle->has_value());
-    EXPECT_TRUE(bundle->value().starts_with(system_bundle));
-    EXPECT_TRUE(bundle->value().ends_with(extra));
+    EXPECT_EQ(*bundle, (TrustBundle{build_config::extra_ca_file, system.folder}));
+    EXPECT_GT(count_certificates(*system.file), 0U);
+    EXPECT_EQ(count_hashed_entries(*system.folder), count_certificates(*system.file));
+}
+
+// Two HTTPS servers: one certified by the test authority, one with a certificate of its own.
+class TrustedPeerTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        shared_ = new Shared();
+        const auto& folder = shared_->folder.path();
+        std::filesystem::create_directory(folder / "hashed");
+        std::filesystem::create_directory(folder / "empty");
+        std::filesystem::copy_file(fixture_file("ca.pem"), folder / "hashed" / "ca.pem");
+        run("openssl rehash " + (folder / "hashed").string());
+        run("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 "
+            "-subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout " +
+            (folder / "own.key").string() + " -out " + (folder / "own.pem").string() +
+            " 2>/dev/null");
+        test_support::write_text_file(folder / "routes.json", routes);
+        shared_->certified.emplace(
+            test_support::https_server_arguments(folder / "routes.json", folder / "certified.log"));
+        shared_->self_made.emplace(std::vector<std::string>{
+            "--cert", (folder / "own.pem").string(), "--key", (folder / "own.key").string(),
+            "--routes", (folder / "routes.json").string()});
+    }
+    static void TearDownTestSuite() { delete shared_; }
+
+    struct Shared {
+        TemporaryFolder folder;
+        std::optional<ReleaseServer> certified;
+        std::optional<ReleaseServer> self_made;
+    };
+
+    static std::string folder_of(std::string_view name) {
+        return (shared_->folder.path() / name).string();
+    }
+    static const ReleaseServer& certified() { return *shared_->certified; }
+    static const ReleaseServer& self_made() { return *shared_->self_made; }
+
+    static CURLcode fetch(const ReleaseServer& server, const TrustBundle& bundle) {
+        initialise_curl_once();
+        const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl_easy_init(),
+                                                                         &curl_easy_cleanup);
+        const std::string url = server.https_url("/m");
+        curl_easy_setopt(handle.get(), CURLOPT_URL, url.c_str());
+        curl_easy_setopt(handle.get(), CURLOPT_PROXY, "");
+        apply_trust_bundle(handle.get(), bundle);
+        return curl_easy_perform(handle.get());
+    }
+
+private:
+    static inline Shared* shared_ = nullptr;
+};
+
+TEST_F(TrustedPeerTest, OnlyTheAuthoritiesOfTheBundleAreTrusted) {
+    const std::string authority = fixture_file("ca.pem").string();
+    const std::string hashed = folder_of("hashed");
+    const std::string empty = folder_of("empty");
+    const TrustBundle build = build_trust_bundle().value();
+    struct Case {
+        const char* what;
+        const ReleaseServer& server;
+        TrustBundle bundle;
+        CURLcode result;
+    };
+    const Case cases[] = {
+        {"the build's bundle, certified server", certified(), build, CURLE_OK},
+        {"the build's bundle, self-made certificate", self_made(), build,
+         CURLE_PEER_FAILED_VERIFICATION},
+        {"authority file only", certified(), {authority, empty}, CURLE_OK},
+        {"authority in a hashed folder", certified(), {std::nullopt, hashed}, CURLE_OK},
+        {"authority in neither",
+         certified(),
+         {std::nullopt, empty},
+         CURLE_PEER_FAILED_VERIFICATION},
+        {"system folder only",
+         certified(),
+         {std::nullopt, build.authority_folder},
+         CURLE_PEER_FAILED_VERIFICATION},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fetch(c.server, c.bundle), c.result) << c.what;
+    }
+}
+
+// The client itself: the extra authority's server answers, the self-made certificate is refused
+// as a request without response.
+TEST_F(TrustedPeerTest, ClientVerifiesAgainstTheBuildsBundle) {
+    ClientSettings settings;
+    settings.user_agent = updater_product_token;
+    settings.no_proxy = true;
+    const auto client = HttpClient::build(settings);
+    ASSERT_TRUE(client);
+    const auto get = [&](const ReleaseServer& server) {
+        return client->get(
+            url::parse_url(server.https_url("/m")).value(), {},
+            [](const ResponseHead&) { return false; }, [](std::span<const std::uint8_t>) {});
+    };
+    const auto accepted = get(certified());
+    ASSERT_TRUE(accepted);
+    EXPECT_EQ(accepted->status, 204);
+    const auto refused = get(self_made());
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().kind, HttpErrorKind::request);
 }
 
 } // namespace
