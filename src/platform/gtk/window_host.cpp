@@ -1,5 +1,6 @@
 #include "platform/gtk/window_host.hpp"
 
+#include "platform/gtk/script_engine.hpp"
 #include "platform/gtk/web_data.hpp"
 #include "platform/window_shell/bridge_script.hpp"
 #include "platform/window_shell/call_check.hpp"
@@ -206,6 +207,7 @@ std::expected<void, std::string> GtkWindowHost::create_window(const WindowDefini
     auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
                                               "user-content-manager", content, nullptr));
     g_object_unref(context);
+    start_script_engine_once();
     apply_webview_settings(view, definition);
 
     auto& entry = *entries_.emplace_back(
