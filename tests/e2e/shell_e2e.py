@@ -66,6 +66,36 @@ def page(step_expression):
             "<script>" + script + "</script></body></html>").encode()
 
 
+HOSTILE_SCRIPT = r"""
+(async function () {
+  const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+  const handler = window.webkit.messageHandlers.zelvoIpc;
+  const invoke = window.__ZELVO_INTERNALS__.invoke;
+  function nested(depth, kind) {
+    let value = 1;
+    for (let i = 0; i < depth; i++) { value = kind === "array" ? [value] : { a: value }; }
+    return value;
+  }
+  // A dropped call is never answered; a message the web engine itself refuses to pass on is not
+  // either. Either way the page goes on after a while.
+  const settled = (promise) => Promise.race([promise.then(() => "answered", String), pause(3000)]);
+  const result = { forged: [] };
+  for (const depth of %(depths)s) {
+    for (const kind of ["array", "object"]) {
+      const forged = { cmd: "plugin:dialog|message", id: 1, key: "forged", payload: nested(depth, kind) };
+      result.forged.push(await settled(handler.postMessage(forged)));
+    }
+  }
+  invoke("plugin:dialog|message", nested(%(keyed_depth)d, "array"));
+  result.marker = window.__ZELVO_DESKTOP__ === true;
+  try { await invoke("plugin:dialog|message", { message: "x" }); result.refusal = "resolved"; }
+  catch (error) { result.refusal = String(error); }
+  await fetch("/results", { method: "POST", body: JSON.stringify(result) });
+})();
+"""
+FORGED_DEPTHS = [5000, 15000, 20000, 100000]
+KEYED_DEPTH = 20000
+
 # The hot loop's result, the same loop run in Python once.
 HOT_LOOP_SUM = 12810
 SCRIPT_HEAVY_SCRIPT = r"""
@@ -285,6 +315,28 @@ class RunningShell:
         return status, self.process.stderr.read()
 
 
+KEY_LINE = "page call dropped: it does not carry this shell's call key"
+TOO_DEEP_LINE = "page call dropped: its message nests arrays and objects deeper than the limit"
+
+
+def run_hostile_messages_case(args):
+    script = HOSTILE_SCRIPT % {"depths": json.dumps(FORGED_DEPTHS), "keyed_depth": KEYED_DEPTH}
+    with RunningShell(args.shell, {"/listings": script_page(script)}) as shell:
+        result = next_result(shell.server, shell.process)
+        check(len(result["forged"]) == 2 * len(FORGED_DEPTHS),
+              "the page posted every forged message, nested %s deep" % FORGED_DEPTHS)
+        check(result["marker"] is True, "the page still sees the desktop marker")
+        check(result["refusal"] == "Command plugin:dialog|message not allowed by ACL",
+              "a call through the bridge is still answered")
+        status, stderr = shell.close_window(args)
+        check(status == 0, "closing the window ends the process with status 0")
+    lines = stderr.splitlines()
+    dropped_forged = lines.count(KEY_LINE)
+    check(dropped_forged >= 2 * (len(FORGED_DEPTHS) - 1),
+          "every forged message that reached the shell was dropped (%d)" % dropped_forged)
+    check(lines.count(TOO_DEEP_LINE) == 1, "the keyed call nested too deep was dropped")
+
+
 def run_script_heavy_case(args):
     with RunningShell(args.shell, {"/listings": script_page(SCRIPT_HEAVY_SCRIPT)}) as shell:
         result = next_result(shell.server, shell.process)
@@ -372,6 +424,8 @@ def main():
     args = parser.parse_args()
     if args.case == "window":
         run_window_case(args)
+    elif args.case == "hostile-messages":
+        run_hostile_messages_case(args)
     elif args.case == "script-heavy":
         run_script_heavy_case(args)
     elif args.case == "stack-overflow":
