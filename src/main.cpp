@@ -6,8 +6,9 @@
 #include <string>
 
 // Every allocation of the program goes through these: a failed one ends the process at once
-// with a line that reports its size. The standard deallocation functions release this memory
-// (they call free).
+// with a line that reports its size. The memory comes from malloc, so every form of delete is
+// replaced too and gives it back with free: the library's own delete is not bound to release
+// what malloc gave (the address sanitizer reports that as a mismatch).
 void* operator new(std::size_t size) {
     if (void* memory = std::malloc(size == 0 ? 1 : size)) {
         return memory;
@@ -30,6 +31,38 @@ void* operator new(std::size_t size, std::align_val_t alignment) {
 
 void* operator new[](std::size_t size, std::align_val_t alignment) {
     return ::operator new(size, alignment);
+}
+
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+
+void operator delete[](void* memory) noexcept {
+    std::free(memory);
+}
+
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+
+void operator delete[](void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+
+void operator delete(void* memory, std::align_val_t) noexcept {
+    std::free(memory);
+}
+
+void operator delete[](void* memory, std::align_val_t) noexcept {
+    std::free(memory);
+}
+
+void operator delete(void* memory, std::size_t, std::align_val_t) noexcept {
+    std::free(memory);
+}
+
+void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept {
+    std::free(memory);
 }
 
 int main() {

@@ -28,10 +28,12 @@ using PageLoadFunction =
 } // namespace
 
 void shell_main() {
+    inject_stack_overflow_at_start();
     window_shell::ShellBuilder builder;
     builder.register_plugin(window_shell::make_updater_plugin())
         .register_plugin(window_shell::make_dialog_plugin())
-        .set_page_load_hook(std::make_shared<const PageLoadFunction>(install_page_marker))
+        .set_page_load_hook(
+            with_page_load_fault(std::make_shared<const PageLoadFunction>(install_page_marker)))
         .set_startup_hook(start_update_task);
     CompiledAssets assets;
 

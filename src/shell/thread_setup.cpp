@@ -1,5 +1,6 @@
 #include "shell/thread_setup.hpp"
 
+#include "platform/gtk/script_engine.hpp"
 #include "platform/window_shell/failure_report.hpp"
 
 #include <algorithm>
@@ -7,22 +8,32 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <pthread.h>
+#include <string_view>
 #include <sys/mman.h>
 #include <unistd.h>
 
 namespace zelvo {
 namespace {
 
-constexpr const char* overflow_template = "\nthread '%s' overflowed its stack\n";
+constexpr std::string_view overflow_line_start = "\nthread '";
+constexpr std::string_view overflow_line_end = "' overflowed its stack\n";
 constexpr const char* failed_allocation_template = "failed to allocate %zu bytes of memory\n";
 constexpr std::size_t signal_stack_size = 64 * 1024;
 constexpr std::size_t report_buffer_size = 256;
 
-// The guard area below this thread's stack: a fault there is a stack overflow.
+// Per prepared thread: the guard area below its stack (a fault there is a stack overflow) and
+// the line that reports the overflow. Both are plain memory written before any fault, so the
+// handler only reads them.
 thread_local std::uintptr_t guard_low = 0;
 thread_local std::uintptr_t guard_high = 0;
+thread_local char overflow_line[report_buffer_size];
+thread_local std::size_t overflow_line_length = 0;
+
+// The handlers that were in place before ours; every fault that is not an overflow of a
+// prepared thread goes on to them.
+struct sigaction previous_segv_action {};
+struct sigaction previous_bus_action {};
 
 void record_stack_guard() {
     pthread_attr_t attributes;
@@ -41,6 +52,16 @@ void record_stack_guard() {
     guard_low = low - std::max<std::uintptr_t>(guard_size, page);
 }
 
+void compose_overflow_line(std::string_view name) {
+    const std::size_t name_room =
+        report_buffer_size - overflow_line_start.size() - overflow_line_end.size();
+    const std::string_view shown = name.substr(0, name_room);
+    char* end = std::copy(overflow_line_start.begin(), overflow_line_start.end(), overflow_line);
+    end = std::copy(shown.begin(), shown.end(), end);
+    end = std::copy(overflow_line_end.begin(), overflow_line_end.end(), end);
+    overflow_line_length = static_cast<std::size_t>(end - overflow_line);
+}
+
 void write_raw(const char* text, std::size_t length) {
     while (length > 0) {
         const ssize_t written = write(STDERR_FILENO, text, length);
@@ -52,31 +73,63 @@ void write_raw(const char* text, std::size_t length) {
     }
 }
 
-void on_fault(int signal, siginfo_t* info, void*) {
-    const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
-    if (address >= guard_low && address < guard_high) {
-        char line[report_buffer_size];
-        const int length = std::snprintf(line, sizeof line, overflow_template,
-                                         window_shell::current_thread_name().c_str());
-        write_raw(line, static_cast<std::size_t>(std::max(length, 0)));
-        std::abort();
+// Hands a fault to the handler that was there before ours. Without one, the signal's default
+// action ends the process as it would have without our handler.
+void pass_on_fault(int signal, siginfo_t* info, void* context) {
+    const struct sigaction& previous =
+        signal == SIGSEGV ? previous_segv_action : previous_bus_action;
+    const bool has_handler = previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN;
+    if (has_handler && (previous.sa_flags & SA_SIGINFO) != 0) {
+        previous.sa_sigaction(signal, info, context);
+        return;
     }
-    // Not an overflow: let the fault take its ordinary course.
-    std::signal(signal, SIG_DFL);
+    if (has_handler) {
+        previous.sa_handler(signal);
+        return;
+    }
+    struct sigaction default_action {};
+    default_action.sa_handler = SIG_DFL;
+    sigemptyset(&default_action.sa_mask);
+    sigaction(signal, &default_action, nullptr);
+    raise(signal);
+}
+
+// Runs on the alternate signal stack and calls nothing that is not async-signal-safe.
+void on_fault(int signal, siginfo_t* info, void* context) {
+    const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
+    if (address < guard_low || address >= guard_high) {
+        pass_on_fault(signal, info, context);
+        return;
+    }
+    write_raw(overflow_line, overflow_line_length);
+    std::abort();
+}
+
+void install_fault_handlers() {
+    struct sigaction action {};
+    action.sa_sigaction = on_fault;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGSEGV, &action, &previous_segv_action);
+    sigaction(SIGBUS, &action, &previous_bus_action);
+}
+
+// Puts back what was there before ours, so that the script engine, which keeps the handlers it
+// replaces and hands them the faults it does not handle, keeps those and not ours.
+void restore_previous_handlers() {
+    sigaction(SIGSEGV, &previous_segv_action, nullptr);
+    sigaction(SIGBUS, &previous_bus_action, nullptr);
 }
 
 } // namespace
 
 void install_stack_overflow_report() {
-    struct sigaction action {};
-    action.sa_sigaction = on_fault;
-    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGSEGV, &action, nullptr);
-    sigaction(SIGBUS, &action, nullptr);
+    install_fault_handlers();
+    gtk::surround_script_engine_start(restore_previous_handlers, install_fault_handlers);
 }
 
 void prepare_thread(std::string name) {
+    compose_overflow_line(name);
     window_shell::set_current_thread_name(std::move(name));
     record_stack_guard();
     void* memory = mmap(nullptr, signal_stack_size, PROT_READ | PROT_WRITE,

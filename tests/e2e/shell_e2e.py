@@ -12,6 +12,7 @@ import json
 import os
 import queue
 import re
+import signal
 import subprocess
 import sys
 import tempfile
@@ -65,19 +66,102 @@ def page(step_expression):
             "<script>" + script + "</script></body></html>").encode()
 
 
+HOSTILE_SCRIPT = r"""
+(async function () {
+  const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+  const handler = window.webkit.messageHandlers.zelvoIpc;
+  const invoke = window.__ZELVO_INTERNALS__.invoke;
+  function nested(depth, kind) {
+    let value = 1;
+    for (let i = 0; i < depth; i++) { value = kind === "array" ? [value] : { a: value }; }
+    return value;
+  }
+  // A dropped call is never answered; a message the web engine itself refuses to pass on is not
+  // either. Either way the page goes on after a while.
+  const settled = (promise) => Promise.race([promise.then(() => "answered", String), pause(3000)]);
+  const result = { forged: [] };
+  for (const depth of %(depths)s) {
+    for (const kind of ["array", "object"]) {
+      const forged = { cmd: "plugin:dialog|message", id: 1, key: "forged", payload: nested(depth, kind) };
+      result.forged.push(await settled(handler.postMessage(forged)));
+    }
+  }
+  invoke("plugin:dialog|message", nested(%(keyed_depth)d, "array"));
+  result.marker = window.__ZELVO_DESKTOP__ === true;
+  try { await invoke("plugin:dialog|message", { message: "x" }); result.refusal = "resolved"; }
+  catch (error) { result.refusal = String(error); }
+  await fetch("/results", { method: "POST", body: JSON.stringify(result) });
+})();
+"""
+FORGED_DEPTHS = [5000, 15000, 20000, 100000]
+KEYED_DEPTH = 20000
+
+# The hot loop's result, the same loop run in Python once.
+HOT_LOOP_SUM = 12810
+SCRIPT_HEAVY_SCRIPT = r"""
+(async function () {
+  const result = {};
+  let sum = 0;
+  for (let i = 0; i < 20000000; i++) { sum = (sum + i * 7) % 1000003; }
+  result.loop = sum;
+  let kept = 0;
+  for (let round = 0; round < 50; round++) {
+    const objects = [];
+    for (let i = 0; i < 20000; i++) { objects.push({ index: i, text: "item " + i }); }
+    kept += objects.length;
+  }
+  result.allocated = kept;
+  // A WebAssembly load past the end of its memory traps inside the engine's fault handling.
+  const bytes = new Uint8Array([0,97,115,109,1,0,0,0,1,6,1,96,1,127,1,127,3,2,1,0,5,3,1,0,1,
+    7,8,1,4,108,111,97,100,0,0,10,9,1,7,0,32,0,40,2,0,11]);
+  const load = new WebAssembly.Instance(new WebAssembly.Module(bytes)).exports.load;
+  for (let i = 0; i < 100000; i++) { load(i & 1023); }
+  try { load(1 << 20); result.wasm = "no trap"; } catch (error) { result.wasm = error.constructor.name; }
+  function recurse() { return recurse() + 1; }
+  try { recurse(); result.recursion = "returned"; } catch (error) { result.recursion = error.constructor.name; }
+  const refusals = await Promise.all(Array.from({ length: 200 }, (_, i) =>
+    window.__ZELVO_INTERNALS__.invoke("plugin:dialog|message", { message: "m" + i })
+      .then(() => "resolved", String)));
+  result.refusals = refusals.filter((text) => text === "Command plugin:dialog|message not allowed by ACL").length;
+  result.marker = window.__ZELVO_DESKTOP__ === true;
+  await fetch("/results", { method: "POST", body: JSON.stringify(result) });
+})();
+"""
+
+
+# A page whose loading finishes only after the shell has answered one of its calls: the shell's
+# web engine has then made its first script context, and with it set up its fault handlers.
+ANSWERED_PATH = "/answered"
+AFTER_ANSWER_PATH = "/after-answer.png"
+LOADS_AFTER_AN_ANSWER = ("<!doctype html><html><head><script>"
+                         "window.__ZELVO_INTERNALS__.invoke('plugin:dialog|message', {message: 'x'})"
+                         ".catch(() => fetch('%s'));</script></head>"
+                         "<body><img src='%s'></body></html>" % (ANSWERED_PATH, AFTER_ANSWER_PATH)
+                         ).encode()
+
+
+def script_page(script):
+    return ("<!doctype html><html><head><title>listings</title></head><body>"
+            "<script>" + script + "</script></body></html>").encode()
+
+
 class PageServer(http.server.ThreadingHTTPServer):
     daemon_threads = True
 
-    def __init__(self):
+    def __init__(self, pages=None):
         super().__init__(("127.0.0.1", PAGE_PORT), PageHandler)
+        self.pages = pages or {"/listings": page(FIRST_STEP), "/second": page('"second"')}
         self.results = queue.Queue()
+        self.answered = threading.Event()
 
 
 class PageHandler(http.server.BaseHTTPRequestHandler):
-    PAGES = {"/listings": page(FIRST_STEP), "/second": page('"second"')}
-
     def do_GET(self):
-        body = self.PAGES.get(self.path)
+        if self.path == ANSWERED_PATH:
+            self.server.answered.set()
+        elif self.path == AFTER_ANSWER_PATH:
+            self.server.answered.wait(RESULT_DEADLINE)
+        body = self.server.pages.get(self.path)
         if body is None:
             self.send_error(404)
             return
@@ -199,6 +283,95 @@ def run_window_case(args):
             server.shutdown()
 
 
+class RunningShell:
+    """The shell on a page server of its own, in a fresh home folder; ended when left."""
+
+    def __init__(self, program, pages, fault=None):
+        self.server = PageServer(pages)
+        self.home = tempfile.TemporaryDirectory()
+        self.environment = isolated_environment(self.home.name)
+        if fault is not None:
+            self.environment["ZELVO_INJECT_FAULT"] = fault
+        self.program = program
+
+    def __enter__(self):
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+        self.process = subprocess.Popen([self.program], env=self.environment,
+                                        stderr=subprocess.PIPE, text=True)
+        return self
+
+    def __exit__(self, *exception):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        self.server.shutdown()
+        self.server.server_close()
+        self.home.cleanup()
+
+    def close_window(self, args):
+        window = find_window(self.process)
+        x_tool(args, "close", window)
+        status = self.process.wait(timeout=RESULT_DEADLINE)
+        return status, self.process.stderr.read()
+
+
+KEY_LINE = "page call dropped: it does not carry this shell's call key"
+TOO_DEEP_LINE = "page call dropped: its message nests arrays and objects deeper than the limit"
+
+
+def run_hostile_messages_case(args):
+    script = HOSTILE_SCRIPT % {"depths": json.dumps(FORGED_DEPTHS), "keyed_depth": KEYED_DEPTH}
+    with RunningShell(args.shell, {"/listings": script_page(script)}) as shell:
+        result = next_result(shell.server, shell.process)
+        check(len(result["forged"]) == 2 * len(FORGED_DEPTHS),
+              "the page posted every forged message, nested %s deep" % FORGED_DEPTHS)
+        check(result["marker"] is True, "the page still sees the desktop marker")
+        check(result["refusal"] == "Command plugin:dialog|message not allowed by ACL",
+              "a call through the bridge is still answered")
+        status, stderr = shell.close_window(args)
+        check(status == 0, "closing the window ends the process with status 0")
+    lines = stderr.splitlines()
+    dropped_forged = lines.count(KEY_LINE)
+    check(dropped_forged >= 2 * (len(FORGED_DEPTHS) - 1),
+          "every forged message that reached the shell was dropped (%d)" % dropped_forged)
+    check(lines.count(TOO_DEEP_LINE) == 1, "the keyed call nested too deep was dropped")
+
+
+def run_script_heavy_case(args):
+    with RunningShell(args.shell, {"/listings": script_page(SCRIPT_HEAVY_SCRIPT)}) as shell:
+        result = next_result(shell.server, shell.process)
+        check(result["loop"] == HOT_LOOP_SUM, "the hot loop computed its sum")
+        check(result["allocated"] == 1000000, "a million objects were allocated and collected")
+        check(result["wasm"] == "RuntimeError", "a WebAssembly load out of bounds traps")
+        check(result["recursion"] == "RangeError", "runaway recursion in the page is the page's")
+        check(result["refusals"] == 200, "200 bridge calls were each refused with the ACL text")
+        check(result["marker"] is True, "the page sees the desktop marker")
+        status, _ = shell.close_window(args)
+        check(status == 0, "closing the window ends the process with status 0")
+
+
+OVERFLOW_REPORT = "\nthread 'main' overflowed its stack\n"
+
+
+def run_stack_overflow_case(args):
+    endings = {}
+    for fault in ("stack-overflow-at-start", "stack-overflow-after-load"):
+        with RunningShell(args.fault_shell, {"/listings": LOADS_AFTER_AN_ANSWER}, fault) as shell:
+            try:
+                status = shell.process.wait(timeout=RESULT_DEADLINE)
+            except subprocess.TimeoutExpired:
+                fail("%s: the process did not end" % fault)
+            stderr = shell.process.stderr.read()
+        print(stderr)
+        check(status == -signal.SIGABRT, "%s: the process aborts (status %d)" % (fault, status))
+        check(stderr.endswith(OVERFLOW_REPORT), "%s: the overflow report ends the output" % fault)
+        endings[fault] = (status, stderr[-len(OVERFLOW_REPORT):])
+        if fault == "stack-overflow-after-load":
+            check(shell.server.answered.is_set(), "the shell answered the page before it loaded")
+    check(endings["stack-overflow-at-start"] == endings["stack-overflow-after-load"],
+          "an overflow once the page has loaded is reported as one before any web view exists")
+
+
 THREAD_LINE = re.compile(r"^thread '([^']+)' \((\d+)\) failed at (src/[^:]+):(\d+):(\d+):$")
 HINT_LINE = "note: set the environment variable ZELVO_BACKTRACE=1 to write a backtrace of the failing thread"
 
@@ -251,6 +424,12 @@ def main():
     args = parser.parse_args()
     if args.case == "window":
         run_window_case(args)
+    elif args.case == "hostile-messages":
+        run_hostile_messages_case(args)
+    elif args.case == "script-heavy":
+        run_script_heavy_case(args)
+    elif args.case == "stack-overflow":
+        run_stack_overflow_case(args)
     elif args.case.startswith("fault-"):
         run_fault_case(args, args.case[len("fault-"):])
     else:

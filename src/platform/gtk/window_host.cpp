@@ -1,8 +1,9 @@
 #include "platform/gtk/window_host.hpp"
 
+#include "platform/gtk/page_message.hpp"
+#include "platform/gtk/script_engine.hpp"
 #include "platform/gtk/web_data.hpp"
 #include "platform/window_shell/bridge_script.hpp"
-#include "platform/window_shell/call_check.hpp"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -206,6 +207,7 @@ std::expected<void, std::string> GtkWindowHost::create_window(const WindowDefini
     auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
                                               "user-content-manager", content, nullptr));
     g_object_unref(context);
+    start_script_engine_once();
     apply_webview_settings(view, definition);
 
     auto& entry = *entries_.emplace_back(
@@ -230,18 +232,9 @@ std::expected<void, std::string> GtkWindowHost::create_window(const WindowDefini
 int GtkWindowHost::on_page_call(WebKitUserContentManager*, JSCValue* value,
                                 WebKitScriptMessageReply* reply, void* data) {
     auto* entry = static_cast<Entry*>(data);
-    gchar* json = jsc_value_to_json(value, 0);
-    const JsonValue message = JsonValue::parse(json != nullptr ? json : "null", nullptr, false);
-    g_free(json);
-
-    const auto request = window_shell::parse_invoke_message(message);
-    std::optional<window_shell::CallAnswer> answer;
-    if (request) {
-        const window_shell::CallerInfo caller{entry->label, entry->label,
-                                              document_address(entry->view)};
-        answer = window_shell::handle_page_call(entry->host->app_, caller, *request);
-    }
-    const std::string encoded = window_shell::encode_call_answer(request ? request->id : 0, answer)
+    const window_shell::CallerInfo caller{entry->label, entry->label,
+                                          document_address(entry->view)};
+    const std::string encoded = answer_page_message(entry->host->app_, caller, value)
                                     .dump(-1, ' ', false, JsonValue::error_handler_t::replace);
     JSCValue* result = jsc_value_new_from_json(jsc_value_get_context(value), encoded.c_str());
     webkit_script_message_reply_return_value(reply, result);

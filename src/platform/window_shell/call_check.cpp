@@ -12,6 +12,8 @@ constexpr std::string_view not_allowed_template = "Command {} not allowed by ACL
 constexpr std::string_view not_found_template = "Command {} not found";
 constexpr std::string_view key_mismatch_line =
     "page call dropped: it does not carry this shell's call key\n";
+constexpr std::string_view too_deep_line =
+    "page call dropped: its message nests arrays and objects deeper than the limit\n";
 
 CallAnswer reject(std::string_view text_template, std::string_view name) {
     return std::unexpected(JsonValue(fmt::format(fmt::runtime(text_template), name)));
@@ -64,11 +66,22 @@ std::optional<PluginCommandName> split_plugin_command(std::string_view name) {
     return PluginCommandName{rest.substr(0, bar), command.substr(0, command.find('|'))};
 }
 
+bool check_call_key(const AppManager& app, std::optional<std::string_view> key) {
+    if (key == app.call_key) {
+        return true;
+    }
+    std::fputs(key_mismatch_line.data(), stderr);
+    return false;
+}
+
+void drop_too_deep_message() {
+    std::fputs(too_deep_line.data(), stderr);
+}
+
 std::optional<CallAnswer> handle_page_call(AppManager& app, const CallerInfo& caller,
                                            const InvokeRequest& request) {
     const CallOrigin origin = judge_call_origin(caller.document_url, app.content);
-    if (request.key != app.call_key) {
-        std::fputs(key_mismatch_line.data(), stderr);
+    if (!check_call_key(app, request.key)) {
         return std::nullopt;
     }
     const AccessDecision access = resolve_access(app, caller, request.cmd, origin);

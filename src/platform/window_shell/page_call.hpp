@@ -4,6 +4,7 @@
 #include "config/permission_authority.hpp"
 #include "platform/url/url.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -22,6 +23,11 @@ struct InvokeRequest {
     std::string key;
     std::vector<std::pair<std::string, std::string>> headers; // names compared case-insensitively
 };
+
+// How many levels of arrays and objects a page message may nest, the message itself being the
+// first. Deeper messages are dropped before they are converted, so that neither conversion nor
+// any copy of the request recurses deeper than this.
+inline constexpr std::size_t page_message_nesting_limit = 128;
 
 // The request, or nothing when the message is not shaped like a call.
 std::optional<InvokeRequest> parse_invoke_message(const JsonValue& message);

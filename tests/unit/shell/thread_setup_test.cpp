@@ -1,14 +1,97 @@
+#include "platform/gtk/script_engine.hpp"
 #include "shell/context_thread.hpp"
 #include "shell/thread_setup.hpp"
 
+#include <csignal>
+#include <cstddef>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <jsc/jsc.h>
+#include <limits>
+#include <string>
 
 namespace zelvo {
 namespace {
 
+constexpr std::size_t overflow_frame_size = 256;
+
+[[gnu::noinline]] std::size_t overflow_stack(std::size_t depth) {
+    volatile char frame[overflow_frame_size];
+    frame[0] = static_cast<char>(depth);
+    if (depth == std::numeric_limits<std::size_t>::max()) {
+        return 0;
+    }
+    return overflow_stack(depth + 1) + static_cast<std::size_t>(frame[0]);
+}
+
+// What the program's first web view brings about: the window host has the script engine set
+// up its fault handlers, and WebKit later makes script contexts of its own.
+void start_script_engine_as_a_web_view_does() {
+    gtk::start_script_engine_once();
+    g_object_unref(jsc_context_new());
+}
+
+std::string evaluate(const char* script) {
+    JSCContext* context = jsc_context_new();
+    JSCValue* value = jsc_context_evaluate(context, script, -1);
+    gchar* text = jsc_value_to_string(value);
+    std::string result = text;
+    g_free(text);
+    g_object_unref(value);
+    g_object_unref(context);
+    return result;
+}
+
 TEST(FailedAllocation, WritesTheSizeAndAborts) {
     EXPECT_DEATH(report_failed_allocation(123456789),
                  "^failed to allocate 123456789 bytes of memory\n$");
+}
+
+TEST(StackOverflowReport, HoldsBeforeAndAfterTheScriptEngineStarts) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const bool engine_started_later : {false, true}) {
+        EXPECT_EXIT(
+            {
+                install_stack_overflow_report();
+                prepare_thread("overflow check");
+                if (engine_started_later) {
+                    start_script_engine_as_a_web_view_does();
+                }
+                overflow_stack(0);
+            },
+            ::testing::KilledBySignal(SIGABRT),
+            "^\nthread 'overflow check' overflowed its stack\n$")
+            << "engine started later: " << engine_started_later;
+    }
+}
+
+TEST(StackOverflowReport, LeavesOtherFaultsTheirOrdinaryEnd) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            install_stack_overflow_report();
+            prepare_thread("fault check");
+            start_script_engine_as_a_web_view_does();
+            volatile std::uintptr_t unmapped = 16;
+            *reinterpret_cast<volatile int*>(unmapped) = 1;
+        },
+        ::testing::KilledBySignal(SIGSEGV), "^$");
+}
+
+TEST(StackOverflowReport, TheScriptEngineKeepsItsOwnFaults) {
+    install_stack_overflow_report();
+    prepare_thread("engine check");
+    start_script_engine_as_a_web_view_does();
+    // A WebAssembly load past the end of its memory faults, and the engine's own handler turns
+    // the fault into an exception of the script.
+    const std::string outcome = evaluate(
+        "var bytes = new Uint8Array([0,97,115,109,1,0,0,0,1,6,1,96,1,127,1,127,3,2,1,0,5,3,1,0,1,"
+        "7,8,1,4,108,111,97,100,0,0,10,9,1,7,0,32,0,40,2,0,11]);"
+        "var load = new WebAssembly.Instance(new WebAssembly.Module(bytes)).exports.load;"
+        "for (var i = 0; i < 100000; i++) { load(i & 1023); }"
+        "var outcome; try { load(1 << 20); outcome = 'no trap'; }"
+        "catch (error) { outcome = error.constructor.name; } outcome");
+    EXPECT_EQ(outcome, "RuntimeError");
 }
 
 TEST(ContextThread, BuildsTheContextOnItsOwnThread) {
