@@ -95,13 +95,7 @@ std::string quote_character(char32_t c) {
 
 // The UTF-8 character that starts at `at`; a malformed sequence reads as U+FFFD.
 char32_t decode_character(std::string_view text, std::size_t at) {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data() + at);
-    const auto length =
-        static_cast<std::int32_t>(std::min<std::size_t>(text.size() - at, U8_MAX_LENGTH));
-    std::int32_t read = 0;
-    UChar32 character = 0;
-    U8_NEXT(bytes, read, length, character);
-    return character < 0 ? replacement_character : static_cast<char32_t>(character);
+    return next_utf8_character(text, at).character.value_or(replacement_character);
 }
 
 bool is_digit(char c) {
@@ -383,6 +377,19 @@ std::strong_ordering version_order(const SemanticVersion& a, const SemanticVersi
 
 bool compare_versions(const SemanticVersion& offered, const SemanticVersion& running) {
     return version_order(offered, running) == std::strong_ordering::greater;
+}
+
+Utf8Step next_utf8_character(std::string_view text, std::size_t at) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data() + at);
+    const auto length =
+        static_cast<std::int32_t>(std::min<std::size_t>(text.size() - at, U8_MAX_LENGTH));
+    std::int32_t read = 0;
+    UChar32 character = 0;
+    U8_NEXT(bytes, read, length, character);
+    if (character < 0) {
+        return {std::nullopt, static_cast<std::size_t>(read)};
+    }
+    return {static_cast<char32_t>(character), static_cast<std::size_t>(read)};
 }
 
 void append_escaped_character(std::string& out, char32_t character) {

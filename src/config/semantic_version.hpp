@@ -3,6 +3,7 @@
 #include <compare>
 #include <cstdint>
 #include <expected>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -59,5 +60,13 @@ bool compare_versions(const SemanticVersion& offered, const SemanticVersion& run
 // hexadecimal + "}". Not printable: the general categories Cc, Cf, Cs, Co, Cn, Zl and Zp, and Zs
 // other than the space U+0020.
 void append_escaped_character(std::string& out, char32_t character);
+
+// The UTF-8 character that starts at `at` and how many bytes it takes; a malformed sequence is
+// no character (std::nullopt) of at least one byte.
+struct Utf8Step {
+    std::optional<char32_t> character;
+    std::size_t length;
+};
+Utf8Step next_utf8_character(std::string_view text, std::size_t at);
 
 } // namespace zelvo

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <fmt/format.h>
 #include <string_view>
-#include <unicode/utf8.h>
 
 namespace zelvo::update {
 namespace {
@@ -52,15 +51,14 @@ void append_quoted(std::string_view text, std::string& sink) {
     sink += '"';
     std::size_t at = 0;
     while (at < text.size()) {
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data() + at);
-        const auto length =
-            static_cast<std::int32_t>(std::min<std::size_t>(text.size() - at, U8_MAX_LENGTH));
-        std::int32_t read = 0;
-        UChar32 character = 0;
-        U8_NEXT(bytes, read, length, character);
-        const std::string_view raw = text.substr(at, static_cast<std::size_t>(read));
-        at += static_cast<std::size_t>(read);
-        switch (character) {
+        const auto [character, length] = next_utf8_character(text, at);
+        const std::string_view raw = text.substr(at, length);
+        at += length;
+        if (!character) {
+            sink += raw;
+            continue;
+        }
+        switch (*character) {
         case U'"':
             sink += "\\\"";
             continue;
@@ -79,11 +77,7 @@ void append_quoted(std::string_view text, std::string& sink) {
         default:
             break;
         }
-        if (character < 0) {
-            sink += raw;
-            continue;
-        }
-        append_escaped_character(sink, static_cast<char32_t>(character));
+        append_escaped_character(sink, *character);
     }
     sink += '"';
 }
