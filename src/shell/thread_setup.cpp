@@ -30,10 +30,17 @@ thread_local std::uintptr_t guard_high = 0;
 thread_local char overflow_line[report_buffer_size];
 thread_local std::size_t overflow_line_length = 0;
 
-// The handlers that were in place before ours; every fault that is not an overflow of a
-// prepared thread goes on to them.
-struct sigaction previous_segv_action {};
-struct sigaction previous_bus_action {};
+// The handlers in place before ours were first installed, and the one directly below ours now
+// (the script engine's once it has set itself up). Every fault that is not an overflow of a
+// prepared thread goes on to the one below.
+struct sigaction original_segv_action {};
+struct sigaction original_bus_action {};
+struct sigaction below_segv_action {};
+struct sigaction below_bus_action {};
+
+// Set while a fault is with the handler below ours. The script engine hands the faults it does
+// not handle to the handler it replaced, which is ours; such a fault goes on to the original one.
+thread_local bool passing_on = false;
 
 void record_stack_guard() {
     pthread_attr_t attributes;
@@ -73,18 +80,16 @@ void write_raw(const char* text, std::size_t length) {
     }
 }
 
-// Hands a fault to the handler that was there before ours. Without one, the signal's default
-// action ends the process as it would have without our handler.
-void pass_on_fault(int signal, siginfo_t* info, void* context) {
-    const struct sigaction& previous =
-        signal == SIGSEGV ? previous_segv_action : previous_bus_action;
-    const bool has_handler = previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN;
-    if (has_handler && (previous.sa_flags & SA_SIGINFO) != 0) {
-        previous.sa_sigaction(signal, info, context);
+// Hands a fault to `handler`. The default action ends the process as it would have without our
+// handler.
+void pass_on_fault(const struct sigaction& handler, int signal, siginfo_t* info, void* context) {
+    const bool has_handler = handler.sa_handler != SIG_DFL && handler.sa_handler != SIG_IGN;
+    if (has_handler && (handler.sa_flags & SA_SIGINFO) != 0) {
+        handler.sa_sigaction(signal, info, context);
         return;
     }
     if (has_handler) {
-        previous.sa_handler(signal);
+        handler.sa_handler(signal);
         return;
     }
     struct sigaction default_action {};
@@ -96,36 +101,46 @@ void pass_on_fault(int signal, siginfo_t* info, void* context) {
 
 // Runs on the alternate signal stack and calls nothing that is not async-signal-safe.
 void on_fault(int signal, siginfo_t* info, void* context) {
+    const bool segv = signal == SIGSEGV;
+    if (passing_on) {
+        pass_on_fault(segv ? original_segv_action : original_bus_action, signal, info, context);
+        return;
+    }
     const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
     if (address < guard_low || address >= guard_high) {
-        pass_on_fault(signal, info, context);
+        passing_on = true;
+        pass_on_fault(segv ? below_segv_action : below_bus_action, signal, info, context);
+        passing_on = false;
         return;
     }
     write_raw(overflow_line, overflow_line_length);
     std::abort();
 }
 
-void install_fault_handlers() {
+struct sigaction fault_action() {
     struct sigaction action {};
     action.sa_sigaction = on_fault;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGSEGV, &action, &previous_segv_action);
-    sigaction(SIGBUS, &action, &previous_bus_action);
+    return action;
 }
 
-// Puts back what was there before ours, so that the script engine, which keeps the handlers it
-// replaces and hands them the faults it does not handle, keeps those and not ours.
-void restore_previous_handlers() {
-    sigaction(SIGSEGV, &previous_segv_action, nullptr);
-    sigaction(SIGBUS, &previous_bus_action, nullptr);
+// Puts ours back on top once the script engine has installed its handlers over it.
+void install_above_script_engine() {
+    const struct sigaction action = fault_action();
+    sigaction(SIGSEGV, &action, &below_segv_action);
+    sigaction(SIGBUS, &action, &below_bus_action);
 }
 
 } // namespace
 
 void install_stack_overflow_report() {
-    install_fault_handlers();
-    gtk::surround_script_engine_start(restore_previous_handlers, install_fault_handlers);
+    const struct sigaction action = fault_action();
+    sigaction(SIGSEGV, &action, &original_segv_action);
+    sigaction(SIGBUS, &action, &original_bus_action);
+    below_segv_action = original_segv_action;
+    below_bus_action = original_bus_action;
+    gtk::after_script_engine_start(install_above_script_engine);
 }
 
 void prepare_thread(std::string name) {

@@ -10,8 +10,8 @@ namespace zelvo {
 inline constexpr std::string_view main_thread_name = "main";
 
 // Process-wide: the report of a stack overflow on any prepared thread, for the whole run. When
-// the web engine's script engine sets up its own fault handlers (right after the first web view
-// exists), this handler is installed again above them; every fault that is not an overflow of a
+// the web engine's script engine sets up its own fault handlers (when the first page message
+// arrives), this handler is installed again above them; every fault that is not an overflow of a
 // prepared thread is handed on to the handler below.
 void install_stack_overflow_report();
 

@@ -1,33 +1,25 @@
 #include "platform/gtk/script_engine.hpp"
 
-#include <jsc/jsc.h>
-
 namespace zelvo::gtk {
 namespace {
 
 void no_step() {}
 
-ScriptEngineStep before_start = no_step;
-ScriptEngineStep after_start = no_step;
+ScriptEngineStep step_after_start = no_step;
 bool started = false;
 
 } // namespace
 
-void surround_script_engine_start(ScriptEngineStep before, ScriptEngineStep after) {
-    before_start = before;
-    after_start = after;
+void after_script_engine_start(ScriptEngineStep step) {
+    step_after_start = step;
 }
 
-void start_script_engine_once() {
+void note_script_engine_started() {
     if (started) {
         return;
     }
     started = true;
-    before_start();
-    // The first script context finalises the engine's process-wide set-up; the context itself
-    // is not needed.
-    g_object_unref(jsc_context_new());
-    after_start();
+    step_after_start();
 }
 
 } // namespace zelvo::gtk

@@ -207,7 +207,6 @@ std::expected<void, std::string> GtkWindowHost::create_window(const WindowDefini
     auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
                                               "user-content-manager", content, nullptr));
     g_object_unref(context);
-    start_script_engine_once();
     apply_webview_settings(view, definition);
 
     auto& entry = *entries_.emplace_back(
@@ -231,6 +230,7 @@ std::expected<void, std::string> GtkWindowHost::create_window(const WindowDefini
 
 int GtkWindowHost::on_page_call(WebKitUserContentManager*, JSCValue* value,
                                 WebKitScriptMessageReply* reply, void* data) {
+    note_script_engine_started();
     auto* entry = static_cast<Entry*>(data);
     const window_shell::CallerInfo caller{entry->label, entry->label,
                                           document_address(entry->view)};

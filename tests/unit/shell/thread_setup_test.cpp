@@ -9,6 +9,8 @@
 #include <jsc/jsc.h>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <unistd.h>
 
 namespace zelvo {
 namespace {
@@ -24,11 +26,11 @@ constexpr std::size_t overflow_frame_size = 256;
     return overflow_stack(depth + 1) + static_cast<std::size_t>(frame[0]);
 }
 
-// What the program's first web view brings about: the window host has the script engine set
-// up its fault handlers, and WebKit later makes script contexts of its own.
-void start_script_engine_as_a_web_view_does() {
-    gtk::start_script_engine_once();
+// What the program's first page message brings about: WebKit makes a script context, which has
+// the script engine set up its fault handlers, and the window host reports the message.
+void receive_a_page_message_as_the_window_host_does() {
     g_object_unref(jsc_context_new());
+    gtk::note_script_engine_started();
 }
 
 std::string evaluate(const char* script) {
@@ -55,7 +57,7 @@ TEST(StackOverflowReport, HoldsBeforeAndAfterTheScriptEngineStarts) {
                 install_stack_overflow_report();
                 prepare_thread("overflow check");
                 if (engine_started_later) {
-                    start_script_engine_as_a_web_view_does();
+                    receive_a_page_message_as_the_window_host_does();
                 }
                 overflow_stack(0);
             },
@@ -71,17 +73,41 @@ TEST(StackOverflowReport, LeavesOtherFaultsTheirOrdinaryEnd) {
         {
             install_stack_overflow_report();
             prepare_thread("fault check");
-            start_script_engine_as_a_web_view_does();
+            receive_a_page_message_as_the_window_host_does();
             volatile std::uintptr_t unmapped = 16;
             *reinterpret_cast<volatile int*>(unmapped) = 1;
         },
         ::testing::KilledBySignal(SIGSEGV), "^$");
 }
 
+constexpr std::string_view earlier_handler_line = "the earlier handler\n";
+constexpr int earlier_handler_status = 3;
+
+void earlier_handler(int) {
+    (void)write(STDERR_FILENO, earlier_handler_line.data(), earlier_handler_line.size());
+    _exit(earlier_handler_status);
+}
+
+// A fault that neither the report nor the script engine takes reaches the handler that was in
+// place before the report, once, although the engine hands it back to the report's handler.
+TEST(StackOverflowReport, HandsOtherFaultsToTheHandlerInPlaceBefore) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::signal(SIGSEGV, earlier_handler);
+            install_stack_overflow_report();
+            prepare_thread("fault check");
+            receive_a_page_message_as_the_window_host_does();
+            volatile std::uintptr_t unmapped = 16;
+            *reinterpret_cast<volatile int*>(unmapped) = 1;
+        },
+        ::testing::ExitedWithCode(earlier_handler_status), "^the earlier handler\n$");
+}
+
 TEST(StackOverflowReport, TheScriptEngineKeepsItsOwnFaults) {
     install_stack_overflow_report();
     prepare_thread("engine check");
-    start_script_engine_as_a_web_view_does();
+    receive_a_page_message_as_the_window_host_does();
     // A WebAssembly load past the end of its memory faults, and the engine's own handler turns
     // the fault into an exception of the script.
     const std::string outcome = evaluate(
