@@ -1,10 +1,12 @@
 #include "config/semantic_version.hpp"
 
+#include "platform/text/character_escape.hpp"
+#include "platform/text/utf8.hpp"
+
 #include <algorithm>
 #include <fmt/format.h>
 #include <limits>
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
+#include <utility>
 
 namespace zelvo {
 namespace {
@@ -25,8 +27,6 @@ constexpr std::string_view pre_release_name = "pre-release identifier";
 constexpr std::string_view build_metadata_name = "build metadata";
 
 constexpr char32_t replacement_character = 0xFFFD;
-constexpr char32_t space_character = U' ';
-constexpr std::string_view code_point_escape_template = "\\u{{{:x}}}";
 
 std::string_view describe_position(VersionPosition position) {
     switch (position) {
@@ -41,26 +41,7 @@ std::string_view describe_position(VersionPosition position) {
     case VersionPosition::build_metadata:
         return build_metadata_name;
     }
-    return major_name;
-}
-
-bool is_printable(char32_t character) {
-    if (character == space_character) {
-        return true;
-    }
-    switch (u_charType(static_cast<UChar32>(character))) {
-    case U_CONTROL_CHAR:
-    case U_FORMAT_CHAR:
-    case U_SURROGATE:
-    case U_PRIVATE_USE_CHAR:
-    case U_UNASSIGNED:
-    case U_LINE_SEPARATOR:
-    case U_PARAGRAPH_SEPARATOR:
-    case U_SPACE_SEPARATOR:
-        return false;
-    default:
-        return true;
-    }
+    std::unreachable();
 }
 
 // The character between single quotes; quote, backslash, tab, CR, LF and NUL get a backslash
@@ -290,7 +271,7 @@ std::string VersionError::text() const {
     case VersionErrorKind::empty_segment:
         return fmt::format(empty_segment_template, part);
     }
-    return std::string(empty_text_message);
+    std::unreachable();
 }
 
 std::expected<SemanticVersion, VersionError> parse_semantic_version(std::string_view text) {
@@ -377,31 +358,6 @@ std::strong_ordering version_order(const SemanticVersion& a, const SemanticVersi
 
 bool compare_versions(const SemanticVersion& offered, const SemanticVersion& running) {
     return version_order(offered, running) == std::strong_ordering::greater;
-}
-
-Utf8Step next_utf8_character(std::string_view text, std::size_t at) {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data() + at);
-    const auto length =
-        static_cast<std::int32_t>(std::min<std::size_t>(text.size() - at, U8_MAX_LENGTH));
-    std::int32_t read = 0;
-    UChar32 character = 0;
-    U8_NEXT(bytes, read, length, character);
-    if (character < 0) {
-        return {std::nullopt, static_cast<std::size_t>(read)};
-    }
-    return {static_cast<char32_t>(character), static_cast<std::size_t>(read)};
-}
-
-void append_escaped_character(std::string& out, char32_t character) {
-    if (!is_printable(character)) {
-        out += fmt::format(fmt::runtime(code_point_escape_template),
-                           static_cast<std::uint32_t>(character));
-        return;
-    }
-    char encoded[U8_MAX_LENGTH];
-    std::int32_t length = 0;
-    U8_APPEND_UNSAFE(encoded, length, character);
-    out.append(encoded, static_cast<std::size_t>(length));
 }
 
 } // namespace zelvo

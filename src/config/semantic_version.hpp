@@ -3,7 +3,6 @@
 #include <compare>
 #include <cstdint>
 #include <expected>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -55,18 +54,5 @@ std::strong_ordering version_order(const SemanticVersion& a, const SemanticVersi
 
 // True when the offered version is greater than the running one in version_order.
 bool compare_versions(const SemanticVersion& offered, const SemanticVersion& running);
-
-// Appends the character as UTF-8 when it is printable, else as "\u{" + its code point in lower-case
-// hexadecimal + "}". Not printable: the general categories Cc, Cf, Cs, Co, Cn, Zl and Zp, and Zs
-// other than the space U+0020.
-void append_escaped_character(std::string& out, char32_t character);
-
-// The UTF-8 character that starts at `at` and how many bytes it takes; a malformed sequence is
-// no character (std::nullopt) of at least one byte.
-struct Utf8Step {
-    std::optional<char32_t> character;
-    std::size_t length;
-};
-Utf8Step next_utf8_character(std::string_view text, std::size_t at);
 
 } // namespace zelvo
