@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/version_error.hpp"
+
 #include <compare>
 #include <cstdint>
 #include <expected>
@@ -16,33 +18,6 @@ struct SemanticVersion {
     std::string pre_release; // dot-separated identifiers without the leading "-"; empty: a release
     std::string build_label; // dot-separated identifiers without the leading "+"; empty: none
     bool operator==(const SemanticVersion&) const = default;
-};
-
-enum class VersionErrorKind : std::uint8_t {
-    empty_text,
-    unexpected_end,
-    unexpected_character_inside,
-    unexpected_character_after,
-    leading_zero,
-    overflow,
-    empty_segment,
-};
-
-// The part of the version text that was being read when the parse failed.
-enum class VersionPosition : std::uint8_t {
-    major,
-    minor,
-    patch,
-    pre_release,
-    build_metadata,
-};
-
-struct VersionError {
-    VersionErrorKind kind = VersionErrorKind::empty_text;
-    VersionPosition position = VersionPosition::major;
-    char32_t character = 0; // the offending character of the two unexpected-character kinds
-    bool operator==(const VersionError&) const = default;
-    std::string text() const;
 };
 
 std::expected<SemanticVersion, VersionError> parse_semantic_version(std::string_view text);

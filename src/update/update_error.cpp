@@ -81,7 +81,7 @@ void describe_update_error(const UpdateError& error, std::string& sink) {
         sink += describe_io_error(payload_of<IoError>(error));
         return;
     case UpdateErrorKind::version_syntax:
-        sink += payload_of<VersionError>(error).text();
+        sink += describe_version_error(payload_of<VersionError>(error));
         return;
     case UpdateErrorKind::json_syntax:
         sink += describe_json_error(payload_of<JsonError>(error));
