@@ -1,12 +1,13 @@
 # Refuses built-in values that cannot work, before anything is compiled. The two addresses are
-# checked with the program's own URL parser, built once into a small checking tool.
+# checked with the program's own URL parser, built once into a small checking tool together with
+# the text module the parser uses.
 
-file(GLOB url_sources ${CMAKE_SOURCE_DIR}/src/platform/url/*.cpp)
+file(GLOB url_sources ${CMAKE_SOURCE_DIR}/src/platform/url/*.cpp ${CMAKE_SOURCE_DIR}/src/platform/text/*.cpp)
 try_compile(url_check_built ${CMAKE_BINARY_DIR}/url_check_build
     SOURCES ${CMAKE_SOURCE_DIR}/src/platform/url/tools/url_check.cpp ${url_sources}
     CMAKE_FLAGS -DINCLUDE_DIRECTORIES=${CMAKE_SOURCE_DIR}/src
     CXX_STANDARD 23 CXX_STANDARD_REQUIRED ON
-    LINK_LIBRARIES PkgConfig::ICU
+    LINK_LIBRARIES PkgConfig::ICU fmt::fmt
     OUTPUT_VARIABLE url_check_output
     COPY_FILE ${CMAKE_BINARY_DIR}/url_check)
 if(NOT url_check_built)

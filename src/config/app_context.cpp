@@ -13,7 +13,7 @@ std::expected<AppContext, ContextBuildError> build_app_context(CompiledAssets as
     auto boxed_assets = std::make_unique<CompiledAssets>(std::move(assets));
     auto package_details = build_package_details();
     if (!package_details) {
-        return std::unexpected(ContextBuildError{package_details.error().text()});
+        return std::unexpected(ContextBuildError{describe_version_error(package_details.error())});
     }
     PermissionCatalogue catalogue = build_permission_catalogue();
     PermissionAuthority authority =

@@ -1,97 +1,16 @@
 #include "config/semantic_version.hpp"
 
+#include "platform/text/utf8.hpp"
+
 #include <algorithm>
 #include <fmt/format.h>
 #include <limits>
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
+#include <utility>
 
 namespace zelvo {
 namespace {
 
-constexpr std::string_view empty_text_message = "empty string, expected a semver version";
-constexpr std::string_view unexpected_end_template = "unexpected end of input while parsing {}";
-constexpr std::string_view unexpected_inside_template = "unexpected character {} while parsing {}";
-constexpr std::string_view unexpected_after_template = "unexpected character {} after {}";
-constexpr std::string_view leading_zero_template = "invalid leading zero in {}";
-constexpr std::string_view overflow_template = "value of {} exceeds {}";
-constexpr std::string_view largest_number_name = "2^64 - 1";
-constexpr std::string_view empty_segment_template = "empty identifier segment in {}";
-
-constexpr std::string_view major_name = "major version number";
-constexpr std::string_view minor_name = "minor version number";
-constexpr std::string_view patch_name = "patch version number";
-constexpr std::string_view pre_release_name = "pre-release identifier";
-constexpr std::string_view build_metadata_name = "build metadata";
-
 constexpr char32_t replacement_character = 0xFFFD;
-constexpr char32_t space_character = U' ';
-constexpr std::string_view code_point_escape_template = "\\u{{{:x}}}";
-
-std::string_view describe_position(VersionPosition position) {
-    switch (position) {
-    case VersionPosition::major:
-        return major_name;
-    case VersionPosition::minor:
-        return minor_name;
-    case VersionPosition::patch:
-        return patch_name;
-    case VersionPosition::pre_release:
-        return pre_release_name;
-    case VersionPosition::build_metadata:
-        return build_metadata_name;
-    }
-    return major_name;
-}
-
-bool is_printable(char32_t character) {
-    if (character == space_character) {
-        return true;
-    }
-    switch (u_charType(static_cast<UChar32>(character))) {
-    case U_CONTROL_CHAR:
-    case U_FORMAT_CHAR:
-    case U_SURROGATE:
-    case U_PRIVATE_USE_CHAR:
-    case U_UNASSIGNED:
-    case U_LINE_SEPARATOR:
-    case U_PARAGRAPH_SEPARATOR:
-    case U_SPACE_SEPARATOR:
-        return false;
-    default:
-        return true;
-    }
-}
-
-// The character between single quotes; quote, backslash, tab, CR, LF and NUL get a backslash
-// form, other non-printables their code point as \u{hex}.
-std::string quote_character(char32_t c) {
-    std::string out = "'";
-    switch (c) {
-    case U'\'':
-        out += "\\'";
-        break;
-    case U'\\':
-        out += "\\\\";
-        break;
-    case U'\t':
-        out += "\\t";
-        break;
-    case U'\r':
-        out += "\\r";
-        break;
-    case U'\n':
-        out += "\\n";
-        break;
-    case U'\0':
-        out += "\\0";
-        break;
-    default:
-        append_escaped_character(out, c);
-    }
-    out += '\'';
-    return out;
-}
 
 // The UTF-8 character that starts at `at`; a malformed sequence reads as U+FFFD.
 char32_t decode_character(std::string_view text, std::size_t at) {
@@ -272,27 +191,6 @@ std::strong_ordering compare_build_labels(std::string_view a, std::string_view b
 
 } // namespace
 
-std::string VersionError::text() const {
-    const std::string_view part = describe_position(position);
-    switch (kind) {
-    case VersionErrorKind::empty_text:
-        return std::string(empty_text_message);
-    case VersionErrorKind::unexpected_end:
-        return fmt::format(unexpected_end_template, part);
-    case VersionErrorKind::unexpected_character_inside:
-        return fmt::format(unexpected_inside_template, quote_character(character), part);
-    case VersionErrorKind::unexpected_character_after:
-        return fmt::format(unexpected_after_template, quote_character(character), part);
-    case VersionErrorKind::leading_zero:
-        return fmt::format(leading_zero_template, part);
-    case VersionErrorKind::overflow:
-        return fmt::format(overflow_template, part, largest_number_name);
-    case VersionErrorKind::empty_segment:
-        return fmt::format(empty_segment_template, part);
-    }
-    return std::string(empty_text_message);
-}
-
 std::expected<SemanticVersion, VersionError> parse_semantic_version(std::string_view text) {
     if (text.empty()) {
         return std::unexpected(failure(VersionErrorKind::empty_text, VersionPosition::major));
@@ -377,31 +275,6 @@ std::strong_ordering version_order(const SemanticVersion& a, const SemanticVersi
 
 bool compare_versions(const SemanticVersion& offered, const SemanticVersion& running) {
     return version_order(offered, running) == std::strong_ordering::greater;
-}
-
-Utf8Step next_utf8_character(std::string_view text, std::size_t at) {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data() + at);
-    const auto length =
-        static_cast<std::int32_t>(std::min<std::size_t>(text.size() - at, U8_MAX_LENGTH));
-    std::int32_t read = 0;
-    UChar32 character = 0;
-    U8_NEXT(bytes, read, length, character);
-    if (character < 0) {
-        return {std::nullopt, static_cast<std::size_t>(read)};
-    }
-    return {static_cast<char32_t>(character), static_cast<std::size_t>(read)};
-}
-
-void append_escaped_character(std::string& out, char32_t character) {
-    if (!is_printable(character)) {
-        out += fmt::format(fmt::runtime(code_point_escape_template),
-                           static_cast<std::uint32_t>(character));
-        return;
-    }
-    char encoded[U8_MAX_LENGTH];
-    std::int32_t length = 0;
-    U8_APPEND_UNSAFE(encoded, length, character);
-    out.append(encoded, static_cast<std::size_t>(length));
 }
 
 } // namespace zelvo

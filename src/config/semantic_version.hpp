@@ -1,9 +1,10 @@
 #pragma once
 
+#include "config/version_error.hpp"
+
 #include <compare>
 #include <cstdint>
 #include <expected>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,33 +20,6 @@ struct SemanticVersion {
     bool operator==(const SemanticVersion&) const = default;
 };
 
-enum class VersionErrorKind : std::uint8_t {
-    empty_text,
-    unexpected_end,
-    unexpected_character_inside,
-    unexpected_character_after,
-    leading_zero,
-    overflow,
-    empty_segment,
-};
-
-// The part of the version text that was being read when the parse failed.
-enum class VersionPosition : std::uint8_t {
-    major,
-    minor,
-    patch,
-    pre_release,
-    build_metadata,
-};
-
-struct VersionError {
-    VersionErrorKind kind = VersionErrorKind::empty_text;
-    VersionPosition position = VersionPosition::major;
-    char32_t character = 0; // the offending character of the two unexpected-character kinds
-    bool operator==(const VersionError&) const = default;
-    std::string text() const;
-};
-
 std::expected<SemanticVersion, VersionError> parse_semantic_version(std::string_view text);
 
 std::string format_semantic_version(const SemanticVersion& version);
@@ -55,18 +29,5 @@ std::strong_ordering version_order(const SemanticVersion& a, const SemanticVersi
 
 // True when the offered version is greater than the running one in version_order.
 bool compare_versions(const SemanticVersion& offered, const SemanticVersion& running);
-
-// Appends the character as UTF-8 when it is printable, else as "\u{" + its code point in lower-case
-// hexadecimal + "}". Not printable: the general categories Cc, Cf, Cs, Co, Cn, Zl and Zp, and Zs
-// other than the space U+0020.
-void append_escaped_character(std::string& out, char32_t character);
-
-// The UTF-8 character that starts at `at` and how many bytes it takes; a malformed sequence is
-// no character (std::nullopt) of at least one byte.
-struct Utf8Step {
-    std::optional<char32_t> character;
-    std::size_t length;
-};
-Utf8Step next_utf8_character(std::string_view text, std::size_t at);
 
 } // namespace zelvo

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <fmt/format.h>
+#include <utility>
 
 namespace zelvo {
 namespace {
@@ -57,8 +58,17 @@ std::string json_quoted(std::string_view text) {
     return JsonValue(text).dump(-1, ' ', false, JsonValue::error_handler_t::replace);
 }
 
-std::string wrong_type(std::string_view path, std::string_view expected, const JsonValue& found) {
-    return fmt::format(wrong_type_template, path, expected, found.type_name());
+template <typename... Args>
+std::unexpected<UpdaterSettingsError>
+refusal(UpdaterSettingsErrorKind kind, fmt::format_string<Args...> template_text, Args&&... args) {
+    return std::unexpected(UpdaterSettingsError{
+        .kind = kind, .detail = fmt::format(template_text, std::forward<Args>(args)...)});
+}
+
+std::unexpected<UpdaterSettingsError> wrong_type(std::string_view path, std::string_view expected,
+                                                 const JsonValue& found) {
+    return refusal(UpdaterSettingsErrorKind::wrong_type, wrong_type_template, path, expected,
+                   found.type_name());
 }
 
 // The member `key`, or nullptr when the object lacks it. Keys match exactly, case included.
@@ -67,27 +77,28 @@ const JsonValue* find_member(const JsonValue& object, std::string_view key) {
     return member == object.end() ? nullptr : &*member;
 }
 
-std::expected<std::vector<std::string>, std::string> read_text_list(const JsonValue& value,
-                                                                    std::string_view path) {
+std::expected<std::vector<std::string>, UpdaterSettingsError>
+read_text_list(const JsonValue& value, std::string_view path) {
     if (!value.is_array()) {
-        return std::unexpected(wrong_type(path, a_list_of_texts, value));
+        return wrong_type(path, a_list_of_texts, value);
     }
     std::vector<std::string> texts;
     texts.reserve(value.size());
     for (std::size_t index = 0; index < value.size(); ++index) {
         const JsonValue& element = value[index];
         if (!element.is_string()) {
-            return std::unexpected(fmt::format(wrong_element_type_template, path, a_list_of_texts,
-                                               index, element.type_name()));
+            return refusal(UpdaterSettingsErrorKind::wrong_element_type,
+                           wrong_element_type_template, path, a_list_of_texts, index,
+                           element.type_name());
         }
         texts.push_back(element.get<std::string>());
     }
     return texts;
 }
 
-std::expected<InstallMode, std::string> read_install_mode(const JsonValue& value) {
+std::expected<InstallMode, UpdaterSettingsError> read_install_mode(const JsonValue& value) {
     if (!value.is_string()) {
-        return std::unexpected(wrong_type(windows_install_mode_path, a_text, value));
+        return wrong_type(windows_install_mode_path, a_text, value);
     }
     const auto& name = value.get_ref<const std::string&>();
     if (name == basic_ui_name) {
@@ -99,14 +110,16 @@ std::expected<InstallMode, std::string> read_install_mode(const JsonValue& value
     if (name == passive_name) {
         return InstallMode::passive;
     }
-    return std::unexpected(fmt::format(unknown_install_mode_template, windows_install_mode_path,
-                                       basic_ui_name, quiet_name, passive_name, json_quoted(name)));
+    return refusal(UpdaterSettingsErrorKind::unknown_install_mode, unknown_install_mode_template,
+                   windows_install_mode_path, basic_ui_name, quiet_name, passive_name,
+                   json_quoted(name));
 }
 
 // The "windows" member; a missing member inside it keeps its default.
-std::expected<WindowsUpdateOptions, std::string> read_windows_options(const JsonValue& value) {
+std::expected<WindowsUpdateOptions, UpdaterSettingsError>
+read_windows_options(const JsonValue& value) {
     if (!value.is_object()) {
-        return std::unexpected(wrong_type(windows_key, an_object, value));
+        return wrong_type(windows_key, an_object, value);
     }
     WindowsUpdateOptions options;
     if (const JsonValue* args = find_member(value, installer_args_key)) {
@@ -127,13 +140,13 @@ std::expected<WindowsUpdateOptions, std::string> read_windows_options(const Json
 }
 
 // A switch given under both of its spellings is refused rather than guessed at.
-std::expected<bool, std::string> read_switch(const JsonValue& settings,
-                                             const SettingsSwitch& settings_switch) {
+std::expected<bool, UpdaterSettingsError> read_switch(const JsonValue& settings,
+                                                      const SettingsSwitch& settings_switch) {
     const JsonValue* by_key = find_member(settings, settings_switch.key);
     const JsonValue* by_alias = find_member(settings, settings_switch.alias);
     if (by_key != nullptr && by_alias != nullptr) {
-        return std::unexpected(
-            fmt::format(duplicate_switch_template, settings_switch.key, settings_switch.alias));
+        return refusal(UpdaterSettingsErrorKind::duplicate_switch, duplicate_switch_template,
+                       settings_switch.key, settings_switch.alias);
     }
     const JsonValue* value = by_key != nullptr ? by_key : by_alias;
     if (value == nullptr) {
@@ -142,20 +155,20 @@ std::expected<bool, std::string> read_switch(const JsonValue& settings,
     if (!value->is_boolean()) {
         const std::string_view path =
             by_key != nullptr ? settings_switch.key : settings_switch.alias;
-        return std::unexpected(wrong_type(path, a_boolean, *value));
+        return wrong_type(path, a_boolean, *value);
     }
     return value->get<bool>();
 }
 
-std::expected<std::vector<url::Url>, std::string>
+std::expected<std::vector<url::Url>, UpdaterSettingsError>
 parse_endpoints(const std::vector<std::string>& texts) {
     std::vector<url::Url> endpoints;
     endpoints.reserve(texts.size());
     for (const std::string& text : texts) {
         auto endpoint = url::parse_url(text);
         if (!endpoint) {
-            return std::unexpected(fmt::format(invalid_endpoint_template, json_quoted(text),
-                                               url::describe_parse_error(endpoint.error())));
+            return refusal(UpdaterSettingsErrorKind::invalid_endpoint, invalid_endpoint_template,
+                           json_quoted(text), url::describe_parse_error(endpoint.error()));
         }
         endpoints.push_back(std::move(*endpoint));
     }
@@ -164,9 +177,10 @@ parse_endpoints(const std::vector<std::string>& texts) {
 
 } // namespace
 
-std::expected<UpdaterConfig, std::string> read_updater_settings(const JsonValue& value) {
+std::expected<UpdaterConfig, UpdaterSettingsError> read_updater_settings(const JsonValue& value) {
     if (!value.is_object()) {
-        return std::unexpected(fmt::format(not_an_object_template, an_object, value.type_name()));
+        return refusal(UpdaterSettingsErrorKind::not_an_object, not_an_object_template, an_object,
+                       value.type_name());
     }
     UpdaterConfig config;
     std::vector<std::string> endpoint_texts;
@@ -179,10 +193,11 @@ std::expected<UpdaterConfig, std::string> read_updater_settings(const JsonValue&
     }
     const JsonValue* pubkey = find_member(value, updater_keys::pubkey);
     if (pubkey == nullptr) {
-        return std::unexpected(fmt::format(missing_pubkey_template, updater_keys::pubkey));
+        return refusal(UpdaterSettingsErrorKind::missing_pubkey, missing_pubkey_template,
+                       updater_keys::pubkey);
     }
     if (!pubkey->is_string()) {
-        return std::unexpected(wrong_type(updater_keys::pubkey, a_text, *pubkey));
+        return wrong_type(updater_keys::pubkey, a_text, *pubkey);
     }
     config.pubkey = pubkey->get<std::string>();
     if (const JsonValue* windows = find_member(value, windows_key)) {
@@ -207,7 +222,8 @@ std::expected<UpdaterConfig, std::string> read_updater_settings(const JsonValue&
     if (!config.dangerous_insecure_transport_protocol) {
         for (const url::Url& endpoint : config.endpoints) {
             if (endpoint.scheme() != secure_scheme) {
-                return std::unexpected(std::string(insecure_endpoint_text));
+                return std::unexpected(UpdaterSettingsError{
+                    .kind = UpdaterSettingsErrorKind::insecure_endpoint, .detail = {}});
             }
         }
     }

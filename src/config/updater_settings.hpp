@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/json_value.hpp"
+#include "config/updater_settings_error.hpp"
 #include "platform/url/url.hpp"
 
 #include <cstdint>
@@ -43,8 +44,8 @@ struct UpdaterConfig {
     bool operator==(const UpdaterConfig&) const = default;
 };
 
-// Reads the updater's settings value; the error is the reader's own text.
-std::expected<UpdaterConfig, std::string> read_updater_settings(const JsonValue& value);
+// Reads the updater's settings value.
+std::expected<UpdaterConfig, UpdaterSettingsError> read_updater_settings(const JsonValue& value);
 
 // The configured install mode; passive when "windows" is absent.
 InstallMode install_mode_of(const UpdaterConfig& config);

@@ -16,8 +16,8 @@ std::expected<void, std::string> start_update_task(const window_shell::ShellHand
     };
     auto shared = runtime::shared_runtime();
     if (!shared) {
-        window_shell::fail_startup(
-            fmt::format("{}: {}", unexpected_failure_sentence, shared.error()));
+        window_shell::fail_startup(fmt::format("{}: {}", unexpected_failure_sentence,
+                                               runtime::describe_runtime_error(shared.error())));
     }
     const runtime::CurrentRuntimeGuard current(**shared);
     // The join handle is dropped at once: the task runs detached.

@@ -1,6 +1,6 @@
 #include "update/installer_arguments.hpp"
 
-#include "platform/os/os_text.hpp"
+#include "platform/text/utf8.hpp"
 
 #include <cstdlib>
 

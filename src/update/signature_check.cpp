@@ -4,60 +4,12 @@
 #include "platform/minisign/public_key.hpp"
 #include "platform/minisign/signature.hpp"
 #include "platform/minisign/verify.hpp"
+#include "platform/text/utf8.hpp"
 
 #include <string>
 
 namespace zelvo::update {
 namespace {
-
-// Length of the UTF-8 sequence led by `lead`, 0 when `lead` cannot start one.
-std::size_t sequence_length(std::uint8_t lead) {
-    if (lead < 0x80) {
-        return 1;
-    }
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        return 2;
-    }
-    if (lead >= 0xE0 && lead <= 0xEF) {
-        return 3;
-    }
-    if (lead >= 0xF0 && lead <= 0xF4) {
-        return 4;
-    }
-    return 0;
-}
-
-// Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool is_utf8(std::span<const std::uint8_t> bytes) {
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const std::uint8_t lead = bytes[i];
-        const std::size_t length = sequence_length(lead);
-        if (length == 0 || bytes.size() - i < length) {
-            return false;
-        }
-        std::uint8_t second_min = 0x80;
-        std::uint8_t second_max = 0xBF;
-        if (lead == 0xE0) {
-            second_min = 0xA0;
-        } else if (lead == 0xED) {
-            second_max = 0x9F;
-        } else if (lead == 0xF0) {
-            second_min = 0x90;
-        } else if (lead == 0xF4) {
-            second_max = 0x8F;
-        }
-        for (std::size_t k = 1; k < length; ++k) {
-            const std::uint8_t min = k == 1 ? second_min : 0x80;
-            const std::uint8_t max = k == 1 ? second_max : 0xBF;
-            if (bytes[i + k] < min || bytes[i + k] > max) {
-                return false;
-            }
-        }
-        i += length;
-    }
-    return true;
-}
 
 // Decodes one Base64 text to the minisign file it carries.
 std::expected<std::string, UpdateError> decode_minisign_text(std::string_view base64_text) {
@@ -65,10 +17,11 @@ std::expected<std::string, UpdateError> decode_minisign_text(std::string_view ba
     if (!bytes) {
         return std::unexpected(UpdateError::base64_invalid(bytes.error()));
     }
-    if (!is_utf8(*bytes)) {
+    std::string text(bytes->begin(), bytes->end());
+    if (!is_valid_utf8(text)) {
         return std::unexpected(UpdateError::signature_not_text(std::string(base64_text)));
     }
-    return std::string(bytes->begin(), bytes->end());
+    return text;
 }
 
 // Reads the key first, then the signature, each decoded and then parsed.

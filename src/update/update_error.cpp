@@ -1,11 +1,13 @@
 #include "update/update_error.hpp"
 
 #include "config/updater_settings.hpp"
+#include "platform/text/character_escape.hpp"
 
 #include <algorithm>
 #include <cstdint>
 #include <fmt/format.h>
 #include <string_view>
+#include <utility>
 
 namespace zelvo::update {
 namespace {
@@ -44,44 +46,6 @@ constexpr std::string_view json_position_template = "{} at line {} column {}";
 
 static_assert(signature_not_text_template.size() - 2 == 14 + 166);
 
-// A text between double quotes: quote and backslash behind a backslash, tab, CR and LF as \t, \r
-// and \n, every other character as a version's failure text writes it. Bytes that are not UTF-8
-// are kept as they are.
-void append_quoted(std::string_view text, std::string& sink) {
-    sink += '"';
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const auto [character, length] = next_utf8_character(text, at);
-        const std::string_view raw = text.substr(at, length);
-        at += length;
-        if (!character) {
-            sink += raw;
-            continue;
-        }
-        switch (*character) {
-        case U'"':
-            sink += "\\\"";
-            continue;
-        case U'\\':
-            sink += "\\\\";
-            continue;
-        case U'\t':
-            sink += "\\t";
-            continue;
-        case U'\r':
-            sink += "\\r";
-            continue;
-        case U'\n':
-            sink += "\\n";
-            continue;
-        default:
-            break;
-        }
-        append_escaped_character(sink, *character);
-    }
-    sink += '"';
-}
-
 // "[", each key quoted, separated by ", ", then "]".
 std::string list_notation(const std::vector<std::string>& keys) {
     std::string text = "[";
@@ -89,7 +53,7 @@ std::string list_notation(const std::vector<std::string>& keys) {
         if (i > 0) {
             text += ", ";
         }
-        append_quoted(keys[i], text);
+        append_quoted(text, keys[i], EscapedCharacters::not_printable);
     }
     text += ']';
     return text;
@@ -99,16 +63,11 @@ std::string describe_json_error(const JsonError& error) {
     if (error.line == 0) {
         return error.message;
     }
-    return fmt::format(fmt::runtime(json_position_template), error.message, error.line,
-                       error.column);
+    return fmt::format(json_position_template, error.message, error.line, error.column);
 }
 
 template <typename Payload> const Payload& payload_of(const UpdateError& error) {
     return std::get<Payload>(error.payload());
-}
-
-std::string fill(std::string_view template_text, std::string_view value) {
-    return fmt::format(fmt::runtime(template_text), value);
 }
 
 } // namespace
@@ -122,7 +81,7 @@ void describe_update_error(const UpdateError& error, std::string& sink) {
         sink += describe_io_error(payload_of<IoError>(error));
         return;
     case UpdateErrorKind::version_syntax:
-        sink += payload_of<VersionError>(error).text();
+        sink += describe_version_error(payload_of<VersionError>(error));
         return;
     case UpdateErrorKind::json_syntax:
         sink += describe_json_error(payload_of<JsonError>(error));
@@ -146,14 +105,14 @@ void describe_update_error(const UpdateError& error, std::string& sink) {
         sink += http::describe_http_error(payload_of<http::HttpError>(error));
         return;
     case UpdateErrorKind::platform_missing:
-        sink += fill(platform_missing_template, payload_of<std::string>(error));
+        sink += fmt::format(platform_missing_template, payload_of<std::string>(error));
         return;
     case UpdateErrorKind::fallback_platforms_missing:
-        sink += fill(fallback_platforms_missing_template,
-                     list_notation(payload_of<std::vector<std::string>>(error)));
+        sink += fmt::format(fallback_platforms_missing_template,
+                            list_notation(payload_of<std::vector<std::string>>(error)));
         return;
     case UpdateErrorKind::download_status:
-        sink += fill(download_status_template, payload_of<std::string>(error));
+        sink += fmt::format(download_status_template, payload_of<std::string>(error));
         return;
     case UpdateErrorKind::signature_invalid:
         sink += describe_minisign_error(payload_of<MinisignError>(error));
@@ -162,7 +121,7 @@ void describe_update_error(const UpdateError& error, std::string& sink) {
         sink += describe_base64_error(payload_of<Base64Error>(error));
         return;
     case UpdateErrorKind::signature_not_text:
-        sink += fill(signature_not_text_template, payload_of<std::string>(error));
+        sink += fmt::format(signature_not_text_template, payload_of<std::string>(error));
         return;
     case UpdateErrorKind::archive_failure:
         sink += describe_zip_error(payload_of<ZipError>(error));
@@ -207,6 +166,7 @@ void describe_update_error(const UpdateError& error, std::string& sink) {
         sink += payload_of<std::string>(error);
         return;
     }
+    std::unreachable();
 }
 
 std::string describe_update_error(const UpdateError& error) {

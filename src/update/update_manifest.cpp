@@ -124,7 +124,7 @@ std::expected<SemanticVersion, std::string> read_version(const JsonValue& value)
         start == std::string::npos ? std::string_view() : std::string_view(text).substr(start);
     auto version = parse_semantic_version(rest);
     if (!version) {
-        return std::unexpected(version.error().text());
+        return std::unexpected(describe_version_error(version.error()));
     }
     return *std::move(version);
 }

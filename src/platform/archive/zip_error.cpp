@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <string_view>
+#include <utility>
 
 namespace zelvo {
 namespace {
@@ -19,15 +20,15 @@ std::string describe_zip_error(const ZipError& error) {
     case ZipError::Kind::io:
         return std::string(io_text);
     case ZipError::Kind::invalid:
-        return fmt::format(fmt::runtime(invalid_template), error.detail);
+        return fmt::format(invalid_template, error.detail);
     case ZipError::Kind::unsupported:
-        return fmt::format(fmt::runtime(unsupported_template), error.detail);
+        return fmt::format(unsupported_template, error.detail);
     case ZipError::Kind::file_not_found:
         return std::string(file_not_found_text);
     case ZipError::Kind::invalid_password:
         return std::string(invalid_password_text);
     }
-    return std::string(io_text);
+    std::unreachable();
 }
 
 } // namespace zelvo

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <fmt/format.h>
+#include <utility>
 
 namespace zelvo {
 namespace {
@@ -52,15 +53,15 @@ void append_group(std::string_view text, std::size_t offset, std::size_t count,
 std::string describe_base64_error(const Base64Error& error) {
     switch (error.kind) {
     case Base64Error::Kind::invalid_symbol:
-        return fmt::format(fmt::runtime(invalid_symbol_text), error.symbol, error.offset);
+        return fmt::format(invalid_symbol_text, error.symbol, error.offset);
     case Base64Error::Kind::invalid_last_symbol:
-        return fmt::format(fmt::runtime(invalid_last_symbol_text), error.symbol, error.offset);
+        return fmt::format(invalid_last_symbol_text, error.symbol, error.offset);
     case Base64Error::Kind::invalid_length:
-        return fmt::format(fmt::runtime(invalid_length_text), error.length);
+        return fmt::format(invalid_length_text, error.length);
     case Base64Error::Kind::invalid_padding:
         return std::string(invalid_padding_text);
     }
-    return {};
+    std::unreachable();
 }
 
 // Every group but the last must be four alphabet symbols. The last group (one to four characters)

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <string_view>
+#include <utility>
 
 namespace zelvo {
 namespace {
@@ -26,7 +27,7 @@ std::string describe_minisign_error(const MinisignError& error) {
     case MinisignError::Kind::verification_failed:
         return std::string(verification_failed_text);
     case MinisignError::Kind::io:
-        return fmt::format(fmt::runtime(io_failure_text), error.io_text);
+        return fmt::format(io_failure_text, error.io_text);
     case MinisignError::Kind::legacy_refused:
         return std::string(legacy_refused_text);
     case MinisignError::Kind::key_id_mismatch:
@@ -36,7 +37,7 @@ std::string describe_minisign_error(const MinisignError& error) {
     case MinisignError::Kind::legacy_streaming:
         return std::string(legacy_streaming_text);
     }
-    return {};
+    std::unreachable();
 }
 
 } // namespace zelvo

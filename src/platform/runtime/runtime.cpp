@@ -23,14 +23,15 @@ void TaskState::wait_finished() {
     finished_changed_.wait(lock, [this] { return finished_; });
 }
 
-std::expected<std::unique_ptr<Runtime>, std::string> Runtime::create(std::size_t worker_count) {
+std::expected<std::unique_ptr<Runtime>, RuntimeError> Runtime::create(std::size_t worker_count) {
     std::unique_ptr<Runtime> runtime(new Runtime());
     try {
         for (std::size_t i = 0; i < worker_count; ++i) {
             runtime->workers_.emplace_back([raw = runtime.get()] { raw->run_worker(); });
         }
     } catch (const std::system_error& error) {
-        return std::unexpected(std::string(error.what()));
+        return std::unexpected(
+            RuntimeError{.kind = RuntimeErrorKind::worker_start_failed, .detail = error.what()});
     }
     return runtime;
 }
@@ -74,7 +75,7 @@ void Runtime::run_worker() {
     }
 }
 
-std::expected<Runtime*, std::string> shared_runtime() {
+std::expected<Runtime*, RuntimeError> shared_runtime() {
     // Never destroyed: the process may end while a task still blocks a worker, and nothing may
     // wait for it then.
     static std::mutex creation;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/runtime/runtime_error.hpp"
+
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -46,7 +48,7 @@ private:
 // block its worker (a network request, a dialog answer); the others go on.
 class Runtime {
 public:
-    static std::expected<std::unique_ptr<Runtime>, std::string> create(std::size_t worker_count);
+    static std::expected<std::unique_ptr<Runtime>, RuntimeError> create(std::size_t worker_count);
     ~Runtime();
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
@@ -66,8 +68,8 @@ private:
 };
 
 // The process-wide runtime, created with one worker per processor on its first use. Fails only
-// when the operating system refuses the worker threads; the error is its description.
-std::expected<Runtime*, std::string> shared_runtime();
+// when the operating system refuses the worker threads.
+std::expected<Runtime*, RuntimeError> shared_runtime();
 
 // The runtime that is current on this thread, if any.
 Runtime* current_runtime();

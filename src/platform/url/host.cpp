@@ -1,10 +1,10 @@
 #include "platform/url/host.hpp"
 
+#include "platform/text/utf8.hpp"
 #include "platform/url/idna.hpp"
 #include "platform/url/ipv4.hpp"
 #include "platform/url/ipv6.hpp"
 #include "platform/url/percent_encode.hpp"
-#include "platform/url/utf8.hpp"
 
 namespace zelvo::url::detail {
 namespace {

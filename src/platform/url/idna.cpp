@@ -1,5 +1,6 @@
 #include "platform/url/idna.hpp"
 
+#include "platform/text/ascii_case.hpp"
 #include "platform/url/idna_mapping_updates.hpp"
 
 #include <algorithm>
@@ -28,10 +29,6 @@ constexpr std::uint32_t ignored_errors =
 // Room for the Punycode forms of a few labels, so that ICU rarely has to be asked twice.
 constexpr std::size_t output_slack = 32;
 
-char ascii_lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool is_ascii_alphanumeric(char c) {
     const char lower = ascii_lower(c);
     return (lower >= 'a' && lower <= 'z') || (c >= '0' && c <= '9');
@@ -42,15 +39,7 @@ bool is_ascii(std::string_view text) {
 }
 
 bool has_ace_prefix(std::string_view label) {
-    if (label.size() < ace_prefix.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < ace_prefix.size(); ++i) {
-        if (ascii_lower(label[i]) != ace_prefix[i]) {
-            return false;
-        }
-    }
-    return true;
+    return starts_with_ignoring_ascii_case(label, ace_prefix);
 }
 
 bool has_ace_label(std::string_view domain) {
@@ -75,12 +64,6 @@ bool is_ldh_label(std::string_view label) {
         return false;
     }
     return std::ranges::all_of(label, [](char c) { return is_ascii_alphanumeric(c) || c == '-'; });
-}
-
-std::string ascii_lowercase(std::string_view text) {
-    std::string out(text);
-    std::ranges::transform(out, out.begin(), ascii_lower);
-    return out;
 }
 
 // The one ICU instance with the options above; ICU allows concurrent use of it.

@@ -1,5 +1,7 @@
 #include "platform/url/url.hpp"
 
+#include <utility>
+
 namespace zelvo::url {
 namespace {
 
@@ -41,7 +43,7 @@ std::string_view describe_parse_error(ParseError error) {
     case ParseError::overflow:
         return overflow_text;
     }
-    return {};
+    std::unreachable();
 }
 
 } // namespace zelvo::url

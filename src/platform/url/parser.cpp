@@ -1,14 +1,16 @@
+#include "platform/text/ascii_case.hpp"
+#include "platform/text/utf8.hpp"
 #include "platform/url/host.hpp"
 #include "platform/url/path_segments.hpp"
 #include "platform/url/percent_encode.hpp"
 #include "platform/url/scheme.hpp"
 #include "platform/url/url.hpp"
 #include "platform/url/url_record.hpp"
-#include "platform/url/utf8.hpp"
 
 #include <algorithm>
 #include <cstddef>
 #include <limits>
+#include <utility>
 
 namespace zelvo::url {
 namespace {
@@ -50,10 +52,6 @@ bool is_ascii_alpha(int c) {
 
 bool is_ascii_digit(int c) {
     return c >= '0' && c <= '9';
-}
-
-char ascii_lower(int c) {
-    return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
 }
 
 // A plain loop: the sets are a few characters, too short for a library search to pay off.
@@ -205,12 +203,12 @@ private:
         case State::fragment:
             return fragment_state(ch);
         }
-        return {};
+        std::unreachable();
     }
 
     Step scheme_start_state(int ch) {
         if (is_ascii_alpha(ch)) {
-            buffer_.push_back(ascii_lower(ch));
+            buffer_.push_back(ascii_lower(static_cast<char>(ch)));
             state_ = State::scheme;
             return {};
         }
@@ -221,7 +219,7 @@ private:
 
     Step scheme_state(int ch) {
         if (is_ascii_alpha(ch) || is_ascii_digit(ch) || ch == '+' || ch == '-' || ch == '.') {
-            buffer_.push_back(ascii_lower(ch));
+            buffer_.push_back(ascii_lower(static_cast<char>(ch)));
             return {};
         }
         if (ch != ':') {
@@ -629,8 +627,8 @@ std::expected<Url, ParseError> parse_url(std::string_view input, const Url* base
         return std::unexpected(ParseError::overflow);
     }
     std::string repaired;
-    if (!detail::is_valid_utf8(input)) {
-        repaired = detail::repair_utf8(input);
+    if (!is_valid_utf8(input)) {
+        repaired = utf8_lossy(input);
         input = repaired;
     }
     input = trim_c0_control_or_space(input);

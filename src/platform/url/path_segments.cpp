@@ -1,24 +1,12 @@
 #include "platform/url/path_segments.hpp"
 
+#include "platform/text/ascii_case.hpp"
 #include "platform/url/scheme.hpp"
 
 #include <array>
 
 namespace zelvo::url::detail {
 namespace {
-
-bool equals_ignoring_ascii_case(std::string_view text, std::string_view lower) {
-    if (text.size() != lower.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] + 32) : text[i];
-        if (c != lower[i]) {
-            return false;
-        }
-    }
-    return true;
-}
 
 bool is_ascii_alpha(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');

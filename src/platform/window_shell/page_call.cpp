@@ -1,7 +1,8 @@
 #include "platform/window_shell/page_call.hpp"
 
+#include "platform/text/ascii_case.hpp"
+
 #include <algorithm>
-#include <cctype>
 
 namespace zelvo::window_shell {
 
@@ -36,9 +37,7 @@ std::optional<InvokeRequest> parse_invoke_message(const JsonValue& message) {
 std::optional<std::string_view> find_request_header(const InvokeRequest& request,
                                                     std::string_view name) {
     const auto same_name = [name](const auto& header) {
-        return std::ranges::equal(header.first, name, [](unsigned char a, unsigned char b) {
-            return std::tolower(a) == std::tolower(b);
-        });
+        return equals_ignoring_ascii_case(header.first, name);
     };
     const auto found = std::ranges::find_if(request.headers, same_name);
     if (found == request.headers.end()) {

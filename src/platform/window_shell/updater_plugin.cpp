@@ -14,7 +14,7 @@ public:
                                            const JsonValue& settings) override {
         auto config = read_updater_settings(settings);
         if (!config) {
-            return std::unexpected(std::move(config.error()));
+            return std::unexpected(describe_updater_settings_error(config.error()));
         }
         shell.app_manager->services.manage(std::make_shared<UpdaterConfig>(std::move(*config)));
         return {};

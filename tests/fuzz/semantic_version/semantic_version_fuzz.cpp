@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text = zelvo::fuzz::as_text(data, size);
     const auto version = zelvo::parse_semantic_version(text);
     if (!version) {
-        require(!version.error().text().empty(), "a failure has its text");
+        require(!zelvo::describe_version_error(version.error()).empty(), "a failure has its text");
         return 0;
     }
     const std::string formatted = zelvo::format_semantic_version(*version);

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const auto config = zelvo::read_updater_settings(json);
     if (!config) {
-        require(!config.error().empty(), "a refusal has its text");
+        require(!zelvo::describe_updater_settings_error(config.error()).empty(),
+                "a refusal has its text");
         return 0;
     }
     if (config->dangerous_insecure_transport_protocol) {

@@ -8,7 +8,7 @@ namespace {
 
 TEST(PackageDetailsTest, BuiltInDetails) {
     const auto details = build_package_details();
-    ASSERT_TRUE(details.has_value()) << details.error().text();
+    ASSERT_TRUE(details.has_value()) << describe_version_error(details.error());
     EXPECT_EQ(details->product_name, "Zelvo");
     EXPECT_EQ(details->version, (SemanticVersion{1, 2, 1, "", ""}));
     EXPECT_EQ(details->authors, "");

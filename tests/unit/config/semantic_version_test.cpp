@@ -22,7 +22,7 @@ class ValidVersionTest : public testing::TestWithParam<ValidCase> {};
 TEST_P(ValidVersionTest, ParsesAndFormatsBack) {
     const auto& [text, expected] = GetParam();
     const auto parsed = parse_semantic_version(text);
-    ASSERT_TRUE(parsed.has_value()) << parsed.error().text();
+    ASSERT_TRUE(parsed.has_value()) << describe_version_error(parsed.error());
     EXPECT_EQ(*parsed, expected);
     EXPECT_EQ(format_semantic_version(*parsed), text);
 }
@@ -60,7 +60,7 @@ TEST_P(InvalidVersionTest, FailsWithItsText) {
     EXPECT_EQ(parsed.error().kind, param.kind);
     EXPECT_EQ(parsed.error().position, param.position);
     EXPECT_EQ(parsed.error().character, param.character);
-    EXPECT_EQ(parsed.error().text(), param.message);
+    EXPECT_EQ(describe_version_error(parsed.error()), param.message);
 }
 
 using K = VersionErrorKind;
@@ -168,12 +168,13 @@ TEST(VersionErrorTextTest, WritesNonPrintableCharactersAsCodePoints) {
     for (const auto& [character, written] : test_support::character_escape_cases()) {
         const auto failure = parse_semantic_version("1.2.3" + character);
         ASSERT_FALSE(failure.has_value()) << written;
-        EXPECT_EQ(failure.error().text(),
+        EXPECT_EQ(describe_version_error(failure.error()),
                   "unexpected character '" + written + "' after patch version number");
     }
     const VersionError surrogate{VersionErrorKind::unexpected_character_after,
                                  VersionPosition::patch, 0xD800};
-    EXPECT_EQ(surrogate.text(), "unexpected character '\\u{d800}' after patch version number");
+    EXPECT_EQ(describe_version_error(surrogate),
+              "unexpected character '\\u{d800}' after patch version number");
 }
 
 SemanticVersion parsed(const std::string& text) {

@@ -11,20 +11,20 @@ namespace {
 constexpr std::string_view insecure_text =
     "The configured updater endpoint must use a secure protocol like `https`.";
 
-std::expected<UpdaterConfig, std::string> read(std::string_view json) {
+std::expected<UpdaterConfig, UpdaterSettingsError> read(std::string_view json) {
     return read_updater_settings(JsonValue::parse(json));
 }
 
 // The reader's error text, or a marker when it accepted the value.
 std::string refusal_of(std::string_view json) {
     const auto config = read(json);
-    return config.has_value() ? "(accepted)" : config.error();
+    return config.has_value() ? "(accepted)" : describe_updater_settings_error(config.error());
 }
 
 TEST(UpdaterSettingsTest, BuiltInValueReadsWithDefaults) {
     const PluginSettings settings = build_plugin_settings();
     const auto config = read_updater_settings(settings.at("updater"));
-    ASSERT_TRUE(config.has_value()) << config.error();
+    ASSERT_TRUE(config.has_value()) << describe_updater_settings_error(config.error());
     ASSERT_EQ(config->endpoints.size(), 1U);
     EXPECT_EQ(config->endpoints[0].scheme(), "https");
     EXPECT_NE(config->endpoints[0].href().find("latest-%7B%7Btarget%7D%7D.json"), std::string::npos)
@@ -40,7 +40,7 @@ TEST(UpdaterSettingsTest, BuiltInValueReadsWithDefaults) {
 TEST(UpdaterSettingsTest, EndpointsAreKeptInOrder) {
     const auto config = read(R"({"endpoints": ["https://a.example/1", "https://b.example/2"],
                                  "pubkey": "k"})");
-    ASSERT_TRUE(config.has_value()) << config.error();
+    ASSERT_TRUE(config.has_value()) << describe_updater_settings_error(config.error());
     ASSERT_EQ(config->endpoints.size(), 2U);
     EXPECT_EQ(config->endpoints[0].href(), "https://a.example/1");
     EXPECT_EQ(config->endpoints[1].href(), "https://b.example/2");
@@ -61,7 +61,8 @@ TEST(UpdaterSettingsTest, InsecureEndpointIsRefusedUnlessAllowed) {
             JsonValue::parse(R"({"endpoints": ["http://a.example/"], "pubkey": "k"})");
         value[key] = true;
         const auto config = read_updater_settings(value);
-        ASSERT_TRUE(config.has_value()) << key << ": " << config.error();
+        ASSERT_TRUE(config.has_value())
+            << key << ": " << describe_updater_settings_error(config.error());
         EXPECT_TRUE(config->dangerous_insecure_transport_protocol);
         EXPECT_EQ(config->endpoints.at(0).scheme(), "http");
     }
@@ -83,14 +84,15 @@ TEST(UpdaterSettingsTest, SwitchesAreReadUnderEitherSpelling) {
         JsonValue value = JsonValue::parse(R"({"pubkey": "k"})");
         value[c.key] = true;
         const auto config = read_updater_settings(value);
-        ASSERT_TRUE(config.has_value()) << c.key << ": " << config.error();
+        ASSERT_TRUE(config.has_value())
+            << c.key << ": " << describe_updater_settings_error(config.error());
         EXPECT_TRUE((*config).*c.field) << c.key;
     }
 }
 
 TEST(UpdaterSettingsTest, MissingEndpointsReadAsEmptyList) {
     const auto config = read(R"({"pubkey": "k"})");
-    ASSERT_TRUE(config.has_value()) << config.error();
+    ASSERT_TRUE(config.has_value()) << describe_updater_settings_error(config.error());
     EXPECT_TRUE(config->endpoints.empty());
     EXPECT_EQ(config->pubkey, "k");
 }
@@ -99,7 +101,7 @@ TEST(UpdaterSettingsTest, KeysMatchExactlyAndOthersAreSkipped) {
     const auto config = read(R"({"Endpoints": ["http://a.example/"], "endpoint": 5,
                                  "pubkey": "k", "Windows": 7, "extra": {"x": null},
                                  "DangerousAcceptInvalidCerts": true})");
-    ASSERT_TRUE(config.has_value()) << config.error();
+    ASSERT_TRUE(config.has_value()) << describe_updater_settings_error(config.error());
     EXPECT_TRUE(config->endpoints.empty());
     EXPECT_FALSE(config->windows.has_value());
     EXPECT_FALSE(config->dangerous_accept_invalid_certs);
@@ -110,13 +112,13 @@ TEST(UpdaterSettingsTest, KeysMatchExactlyAndOthersAreSkipped) {
 TEST(UpdaterSettingsTest, WindowsOptionsAreRead) {
     const auto config = read(R"({"pubkey": "k", "windows": {"installerArgs": ["/S", "/D=C:\\x"],
                                  "installMode": "quiet", "other": 1}})");
-    ASSERT_TRUE(config.has_value()) << config.error();
+    ASSERT_TRUE(config.has_value()) << describe_updater_settings_error(config.error());
     ASSERT_TRUE(config->windows.has_value());
     EXPECT_EQ(config->windows->installer_args, (std::vector<std::string>{"/S", "/D=C:\\x"}));
     EXPECT_EQ(install_mode_of(*config), InstallMode::quiet);
 
     const auto defaults = read(R"({"pubkey": "k", "windows": {}})");
-    ASSERT_TRUE(defaults.has_value()) << defaults.error();
+    ASSERT_TRUE(defaults.has_value()) << describe_updater_settings_error(defaults.error());
     EXPECT_EQ(defaults->windows, WindowsUpdateOptions{});
     EXPECT_EQ(install_mode_of(*defaults), InstallMode::passive);
 }
@@ -128,7 +130,8 @@ TEST(UpdaterSettingsTest, InstallModeNames) {
         JsonValue value = JsonValue::parse(R"({"pubkey": "k", "windows": {}})");
         value["windows"]["installMode"] = name;
         const auto config = read_updater_settings(value);
-        ASSERT_TRUE(config.has_value()) << name << ": " << config.error();
+        ASSERT_TRUE(config.has_value())
+            << name << ": " << describe_updater_settings_error(config.error());
         EXPECT_EQ(install_mode_of(*config), mode) << name;
     }
 }

@@ -1,5 +1,5 @@
-#include "platform/os/os_text.hpp"
 #include "platform/os/windows_command_line.hpp"
+#include "platform/text/utf8.hpp"
 #include "update/installer_arguments.hpp"
 
 #include <gtest/gtest.h>

@@ -53,7 +53,8 @@ TEST(Application, UnreadableUpdaterSettingsAreAConfigurationErrorNamingTheSettin
         ASSERT_FALSE(application);
         EXPECT_EQ(application.error().kind, ShellErrorKind::configuration);
         EXPECT_NE(application.error().text.find("plugins > updater"), std::string::npos);
-        EXPECT_TRUE(application.error().text.ends_with(expected_text.error()));
+        EXPECT_TRUE(application.error().text.ends_with(
+            describe_updater_settings_error(expected_text.error())));
         if (!reader_text.empty()) {
             EXPECT_TRUE(application.error().text.ends_with(reader_text));
         }
