@@ -1,4 +1,4 @@
-#include "update/update_check.hpp"
+#include "update/poll_update_check.hpp"
 
 #include "update/endpoint_url.hpp"
 #include "update/package_kind.hpp"

@@ -48,9 +48,9 @@ struct UpdateChecker {
 // The checker for the updater's settings, the package details, the process's arguments and the
 // path of the running executable. Fails with no_endpoints, or no_extract_path when the
 // executable's path has no parent folder.
-std::expected<UpdateChecker, UpdateError> get_updater(const UpdaterConfig& settings,
-                                                      const PackageDetails& package,
-                                                      std::vector<std::string> arguments,
-                                                      std::filesystem::path executable);
+std::expected<UpdateChecker, UpdateError> make_update_checker(const UpdaterConfig& settings,
+                                                              const PackageDetails& package,
+                                                              std::vector<std::string> arguments,
+                                                              std::filesystem::path executable);
 
 } // namespace zelvo::update

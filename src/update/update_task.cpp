@@ -1,10 +1,10 @@
 #include "update/update_task.hpp"
 
 #include "platform/window_shell/dialog_service.hpp"
+#include "update/get_updater.hpp"
 #include "update/installer_launch.hpp"
-#include "update/update_check.hpp"
+#include "update/poll_update_check.hpp"
 #include "update/update_download.hpp"
-#include "update/updater_from_shell.hpp"
 
 #include <cstdio>
 #include <fmt/format.h>
