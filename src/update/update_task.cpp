@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fmt/format.h>
 #include <string_view>
+#include <utility>
 
 namespace zelvo::update {
 namespace {
@@ -22,8 +23,9 @@ constexpr std::string_view question_message =
 constexpr std::string_view failure_title = "Update failed";
 constexpr std::string_view failure_message = "Update failed to install: {}";
 
-void write_stderr(std::string_view template_text, std::string_view argument) {
-    const std::string line = fmt::format(fmt::runtime(template_text), argument);
+template <typename... Args>
+void write_stderr(fmt::format_string<Args...> line_template, Args&&... arguments) {
+    const std::string line = fmt::format(line_template, std::forward<Args>(arguments)...);
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
 }
@@ -57,7 +59,7 @@ void report_install_failure(const window_shell::ShellHandle& shell, const Update
     const std::string text = describe_update_error(error);
     write_stderr(install_failed_line, text);
     // OK and closing the dialog end the task alike.
-    (void)ask_blocking(shell, failure_title, fmt::format(fmt::runtime(failure_message), text),
+    (void)ask_blocking(shell, failure_title, fmt::format(failure_message, text),
                        window_shell::dialog_buttons::Ok{});
 }
 
@@ -79,8 +81,7 @@ void run_update_task(window_shell::ShellHandle shell) {
     }
     const ReleaseRecord& release = **checked;
     const std::string offered_version = release.version;
-    if (!ask_blocking(shell, question_title,
-                      fmt::format(fmt::runtime(question_message), offered_version),
+    if (!ask_blocking(shell, question_title, fmt::format(question_message, offered_version),
                       window_shell::dialog_buttons::OkCancel{})) {
         return;
     }
