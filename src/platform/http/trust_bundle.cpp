@@ -1,6 +1,5 @@
 #include "platform/http/trust_bundle.hpp"
 
-#include "build_config.hpp"
 #include "platform/http/curl_global.hpp"
 
 #include <cerrno>
@@ -62,12 +61,6 @@ std::expected<TrustBundle, int> choose_trust_bundle(std::string_view extra_file,
         return std::unexpected(ENOENT);
     }
     return TrustBundle{std::move(extra), system.folder};
-}
-
-const std::expected<TrustBundle, int>& build_trust_bundle() {
-    static const auto bundle =
-        choose_trust_bundle(build_config::extra_ca_file, system_authorities());
-    return bundle;
 }
 
 void apply_trust_bundle(CURL* handle, const TrustBundle& bundle) {

@@ -36,10 +36,6 @@ SystemAuthorities system_authorities();
 std::expected<TrustBundle, int> choose_trust_bundle(std::string_view extra_file,
                                                     const SystemAuthorities& system);
 
-// The trust bundle of this build (with its extra authority when it names one), chosen once per
-// process.
-const std::expected<TrustBundle, int>& build_trust_bundle();
-
 // Makes the request and its proxy connection trust exactly the bundle's authorities.
 void apply_trust_bundle(CURL* handle, const TrustBundle& bundle);
 

@@ -1,8 +1,10 @@
+#include "build_config.hpp"
 #include "support/download_server_process.hpp"
 #include "support/minisign_tool.hpp"
 #include "support/sample_release_record.hpp"
 #include "update/signature_check.hpp"
 #include "update/update_download.hpp"
+#include "update/update_request.hpp"
 
 #include <cstdlib>
 #include <fmt/format.h>
@@ -342,7 +344,8 @@ TEST_F(Download, BuildsItsClientThroughTheCustomizer) {
     Progress progress;
     ASSERT_TRUE(download(record, progress).has_value());
     ASSERT_TRUE(seen.has_value());
-    EXPECT_EQ(seen->user_agent, http::updater_product_token);
+    EXPECT_EQ(seen->user_agent, updater_product_token());
+    EXPECT_EQ(seen->extra_authority_file, build_config::extra_ca_file);
     EXPECT_TRUE(seen->verify_certificates);
     EXPECT_TRUE(seen->verify_hostnames);
     EXPECT_EQ(seen->timeout, std::nullopt);
