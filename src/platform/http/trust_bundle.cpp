@@ -2,7 +2,6 @@
 
 #include "platform/http/curl_global.hpp"
 
-#include <cerrno>
 #include <curl/curl.h>
 #include <fcntl.h>
 #include <memory>
@@ -19,13 +18,13 @@ std::optional<std::string> handle_location(CURL* handle, CURLINFO location) {
     return std::string(path);
 }
 
-std::expected<void, int> check_readable(const std::string& path) {
+bool is_readable(const std::string& path) {
     const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (file < 0) {
-        return std::unexpected(errno);
+        return false;
     }
     ::close(file);
-    return {};
+    return true;
 }
 
 const char* path_or_null(const std::optional<std::string>& path) {
@@ -45,8 +44,8 @@ SystemAuthorities system_authorities() {
             handle_location(handle.get(), CURLINFO_CAINFO)};
 }
 
-std::expected<TrustBundle, int> choose_trust_bundle(std::string_view extra_file,
-                                                    const SystemAuthorities& system) {
+std::expected<TrustBundle, TrustBundleError> choose_trust_bundle(std::string_view extra_file,
+                                                                 const SystemAuthorities& system) {
     if (extra_file.empty()) {
         if (system.folder) {
             return TrustBundle{std::nullopt, system.folder};
@@ -54,11 +53,11 @@ std::expected<TrustBundle, int> choose_trust_bundle(std::string_view extra_file,
         return TrustBundle{system.file, std::nullopt};
     }
     std::string extra(extra_file);
-    if (const auto readable = check_readable(extra); !readable) {
-        return std::unexpected(readable.error());
+    if (!is_readable(extra)) {
+        return std::unexpected(TrustBundleError::extra_file_unreadable);
     }
     if (!system.folder) {
-        return std::unexpected(ENOENT);
+        return std::unexpected(TrustBundleError::no_system_folder);
     }
     return TrustBundle{std::move(extra), system.folder};
 }

@@ -4,7 +4,6 @@
 #include "platform/http/trust_bundle.hpp"
 #include "support/release_server_process.hpp"
 
-#include <cerrno>
 #include <cstdlib>
 #include <curl/curl.h>
 #include <filesystem>
@@ -50,14 +49,14 @@ TEST(ChooseTrustBundleTest, SystemFolderInPlaceOfTheBundleFileAndTheExtraFileBes
     struct Case {
         std::string extra;
         SystemAuthorities system;
-        std::expected<TrustBundle, int> chosen;
+        std::expected<TrustBundle, TrustBundleError> chosen;
     };
     const Case cases[] = {
         {"", both, TrustBundle{std::nullopt, "/system/certs"}},
         {"", file_only, TrustBundle{"/system/bundle.pem", std::nullopt}},
         {extra, both, TrustBundle{extra, "/system/certs"}},
-        {extra, file_only, std::unexpected(ENOENT)},
-        {"/nonexistent/ca.pem", both, std::unexpected(ENOENT)},
+        {extra, file_only, std::unexpected(TrustBundleError::no_system_folder)},
+        {"/nonexistent/ca.pem", both, std::unexpected(TrustBundleError::extra_file_unreadable)},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(choose_trust_bundle(c.extra, c.system), c.chosen)
