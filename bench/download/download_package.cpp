@@ -34,26 +34,14 @@ int main(int argc, char** argv) {
     }
     UpdaterConfig settings;
     settings.pubkey = read_text(argv[3]);
-    const update::ReleaseRecord record{.request_headers = {},
-                                       .updater_settings = std::move(settings),
-                                       .current_version = "1.2.1",
-                                       .version = "1.2.2",
-                                       .target = "windows-x86_64",
-                                       .download_url = std::move(*url),
-                                       .signature = read_text(argv[2]),
-                                       .extract_path = {},
-                                       .app_name = "Zelvo",
-                                       .installer_arguments = {},
-                                       .launch_arguments = {},
-                                       .notes = std::nullopt,
-                                       .proxy = std::nullopt,
-                                       .timeout = std::nullopt,
-                                       .date = std::nullopt,
-                                       .raw_json = {},
-                                       .shell_link = nullptr,
-                                       .before_exit_hook = [] {},
-                                       .client_customizer = nullptr,
-                                       .no_proxy = false};
+    update::ReleaseRecord record({}, *std::move(url));
+    record.updater_settings = std::move(settings);
+    record.app_name = "Zelvo";
+    record.before_exit_hook = [] {};
+    record.current_version = "1.2.1";
+    record.version = "1.2.2";
+    record.target = "windows-x86_64";
+    record.signature = read_text(argv[2]);
     const auto package = update::download_update(
         record, [](std::size_t, std::optional<std::uint64_t>) {}, [] {});
     if (!package) {

@@ -9,6 +9,7 @@ BUILD_DIR is a release build with the test certificate authority built in (fixtu
 """
 import argparse
 import base64
+import json
 import os
 import shutil
 import statistics
@@ -59,10 +60,13 @@ def main():
             out.write(base64.b64encode(f.read()).decode())
         shutil.copy(os.path.join(fixtures, "signing.pub.b64"), work)
 
+        routes = os.path.join(work, "routes.json")
+        with open(routes, "w", encoding="utf-8") as f:
+            json.dump([{"path": "/files/package.bin", "body_file": package}], f)
         server = subprocess.Popen(
-            [sys.executable, os.path.join(SOURCE_DIR, "tests/support/download_server.py"),
+            [sys.executable, os.path.join(SOURCE_DIR, "tests/support/release_server.py"),
              "--cert", os.path.join(fixtures, "server.pem"), "--key", os.path.join(fixtures, "server.key"),
-             "--root", work, "--log", os.path.join(work, "requests.log")],
+             "--routes", routes, "--log", os.path.join(work, "requests.log")],
             stdout=subprocess.PIPE, text=True)
         url = f"https://127.0.0.1:{server.stdout.readline().strip()}/files/package.bin"
 

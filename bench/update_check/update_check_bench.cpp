@@ -2,10 +2,12 @@
 // HTTPS release server, next to the curl tool fetching the same manifest with the same trust.
 // Usage: update_check_bench [rounds]
 
+#include "build_config.hpp"
 #include "platform/http/http_client.hpp"
 #include "platform/http/trust_bundle.hpp"
 #include "support/release_server_process.hpp"
-#include "update/update_check.hpp"
+#include "update/poll_update_check.hpp"
+#include "update/update_request.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -80,7 +82,8 @@ int main(int argc, char** argv) {
     };
 
     // curl trusts exactly what the updater trusts: the same authority file and folder.
-    const auto& bundle = http::build_trust_bundle();
+    const auto bundle =
+        http::choose_trust_bundle(build_config::extra_ca_file, http::system_authorities());
     if (!bundle) {
         fmt::print(stderr, "the build's trust bundle cannot be read\n");
         return 1;
@@ -89,7 +92,7 @@ int main(int argc, char** argv) {
                                      "--show-error", "--fail",
                                      "--output",     "/dev/null",
                                      "--header",     "Accept: application/json",
-                                     "--user-agent", std::string(http::updater_product_token)};
+                                     "--user-agent", update::updater_product_token()};
     if (bundle->authority_file) {
         curl.insert(curl.end(), {"--cacert", *bundle->authority_file});
     }

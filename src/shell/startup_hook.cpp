@@ -9,7 +9,8 @@
 
 namespace zelvo {
 
-std::expected<void, std::string> start_update_task(const window_shell::ShellHandle& shell) {
+std::expected<void, window_shell::ShellError>
+start_update_task(const window_shell::ShellHandle& shell) {
     window_shell::ShellHandle handle = shell;
     runtime::Task task = [handle = std::move(handle)]() mutable {
         update::run_update_task(std::move(handle));

@@ -4,6 +4,7 @@
 #include "update/installer_folder.hpp"
 
 #include <system_error>
+#include <utility>
 
 namespace zelvo::update {
 namespace {
@@ -91,7 +92,7 @@ std::expected<PlacedInstaller, UpdateError> place_installer(const ReleaseRecord&
     case InstallerKind::zip_archive:
         return extract_package(record, package);
     }
-    return std::unexpected(UpdateError::unrecognised_payload_format());
+    std::unreachable();
 }
 
 } // namespace zelvo::update

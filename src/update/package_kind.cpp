@@ -35,7 +35,7 @@ std::string_view package_kind_name(PackageKind kind) {
     case PackageKind::nsis:
         return "nsis";
     }
-    return {};
+    std::unreachable();
 }
 
 std::optional<PackageKind> package_kind_from_marker(std::string_view marker) {

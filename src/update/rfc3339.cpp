@@ -33,7 +33,7 @@ public:
         std::uint32_t value = 0;
         for (std::size_t i = 0; i < count; ++i) {
             if (at_end() || !is_digit(text_[position_])) {
-                return fail(fmt::format(fmt::runtime(digits_template), count, what));
+                return fail(fmt::format(digits_template, count, what));
             }
             value = value * 10 + static_cast<std::uint32_t>(text_[position_++] - '0');
         }
@@ -42,7 +42,7 @@ public:
 
     std::expected<void, DateTimeError> separator(char expected, std::string_view after) {
         if (at_end() || text_[position_] != expected) {
-            return fail(fmt::format(fmt::runtime(separator_template), expected, after));
+            return fail(fmt::format(separator_template, expected, after));
         }
         ++position_;
         return {};
@@ -100,7 +100,7 @@ std::uint32_t days_in_month(std::int32_t year, std::uint32_t month) {
 }
 
 std::unexpected<DateTimeError> out_of_range(std::string_view what) {
-    return Reader::fail(fmt::format(fmt::runtime(range_template), what));
+    return Reader::fail(fmt::format(range_template, what));
 }
 
 std::expected<void, DateTimeError> read_offset(Reader& reader, DateTime& result) {

@@ -4,10 +4,10 @@
 
 namespace zelvo::update {
 
-std::expected<UpdateChecker, UpdateError> get_updater(const UpdaterConfig& settings,
-                                                      const PackageDetails& package,
-                                                      std::vector<std::string> arguments,
-                                                      std::filesystem::path executable) {
+std::expected<UpdateChecker, UpdateError> make_update_checker(const UpdaterConfig& settings,
+                                                              const PackageDetails& package,
+                                                              std::vector<std::string> arguments,
+                                                              std::filesystem::path executable) {
     if (settings.endpoints.empty()) {
         return std::unexpected(UpdateError::no_endpoints());
     }

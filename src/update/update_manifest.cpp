@@ -4,6 +4,7 @@
 
 #include <array>
 #include <fmt/format.h>
+#include <utility>
 
 namespace zelvo::update {
 namespace {
@@ -59,7 +60,7 @@ std::string_view field_name(ManifestField field) {
     case ManifestField::signature:
         return signature_key;
     }
-    return {};
+    std::unreachable();
 }
 
 std::string_view describe_json_type(const JsonValue& value) {
@@ -88,8 +89,8 @@ std::string_view describe_json_type(const JsonValue& value) {
 
 std::unexpected<std::string> invalid_type(std::string_view field, std::string_view expected,
                                           const JsonValue& found) {
-    return std::unexpected(fmt::format(fmt::runtime(invalid_field_type_template), field, expected,
-                                       describe_json_type(found)));
+    return std::unexpected(
+        fmt::format(invalid_field_type_template, field, expected, describe_json_type(found)));
 }
 
 std::expected<std::string, std::string> read_string(std::string_view field,
@@ -107,8 +108,8 @@ std::expected<url::Url, std::string> read_url(std::string_view field, const Json
     }
     auto parsed = url::parse_url(*text);
     if (!parsed) {
-        return std::unexpected(fmt::format(fmt::runtime(invalid_url_template), field,
-                                           url::describe_parse_error(parsed.error())));
+        return std::unexpected(
+            fmt::format(invalid_url_template, field, url::describe_parse_error(parsed.error())));
     }
     return *std::move(parsed);
 }
@@ -179,10 +180,10 @@ std::expected<void, std::string> read_field(ManifestField field, const JsonValue
         fields.platforms = *std::move(platforms);
         return {};
     }
-    case ManifestField::version:
+    case ManifestField::version: // read before the null test, it may not be null
         break;
     }
-    return {};
+    std::unreachable();
 }
 
 std::expected<ManifestFields, std::string> read_object_form(const JsonValue& value) {
@@ -195,8 +196,7 @@ std::expected<ManifestFields, std::string> read_object_form(const JsonValue& val
         }
         auto& met = seen[static_cast<std::size_t>(*field)];
         if (met) {
-            return std::unexpected(
-                fmt::format(fmt::runtime(duplicate_field_template), field_name(*field)));
+            return std::unexpected(fmt::format(duplicate_field_template, field_name(*field)));
         }
         met = true;
         if (auto read = read_field(*field, member, fields); !read) {
@@ -208,8 +208,7 @@ std::expected<ManifestFields, std::string> read_object_form(const JsonValue& val
 
 std::expected<ManifestFields, std::string> read_array_form(const JsonValue& value) {
     if (value.size() != array_form_fields.size()) {
-        return std::unexpected(
-            fmt::format(fmt::runtime(invalid_manifest_length_template), value.size()));
+        return std::unexpected(fmt::format(invalid_manifest_length_template, value.size()));
     }
     ManifestFields fields;
     for (std::size_t i = 0; i < array_form_fields.size(); ++i) {
@@ -241,8 +240,7 @@ std::expected<ManifestFields, std::string> read_manifest_fields(const JsonValue&
     if (value.is_array()) {
         return read_array_form(value);
     }
-    return std::unexpected(
-        fmt::format(fmt::runtime(invalid_manifest_type_template), describe_json_type(value)));
+    return std::unexpected(fmt::format(invalid_manifest_type_template, describe_json_type(value)));
 }
 
 std::expected<PlatformMap, std::string> read_platform_map(const JsonValue& value) {
@@ -271,24 +269,23 @@ std::expected<PlatformEntry, std::string> read_platform_entry(std::string_view k
         signature_value = signature_member != value.end() ? &*signature_member : nullptr;
     } else if (value.is_array()) {
         if (value.size() != 2) {
-            return std::unexpected(
-                fmt::format(fmt::runtime(invalid_entry_length_template), key, value.size()));
+            return std::unexpected(fmt::format(invalid_entry_length_template, key, value.size()));
         }
         url_value = &value[0];
         signature_value = &value[1];
     } else {
         return std::unexpected(
-            fmt::format(fmt::runtime(invalid_entry_type_template), key, describe_json_type(value)));
+            fmt::format(invalid_entry_type_template, key, describe_json_type(value)));
     }
     if (url_value == nullptr) {
-        return std::unexpected(fmt::format(fmt::runtime(missing_field_template), url_key));
+        return std::unexpected(fmt::format(missing_field_template, url_key));
     }
     auto url = read_url(url_key, *url_value);
     if (!url) {
         return std::unexpected(url.error());
     }
     if (signature_value == nullptr) {
-        return std::unexpected(fmt::format(fmt::runtime(missing_field_template), signature_key));
+        return std::unexpected(fmt::format(missing_field_template, signature_key));
     }
     auto signature = read_string(signature_key, *signature_value);
     if (!signature) {
@@ -303,12 +300,12 @@ std::expected<UpdateManifest, std::string> read_update_manifest(const JsonValue&
         return std::unexpected(fields.error());
     }
     if (!fields->version) {
-        return std::unexpected(fmt::format(fmt::runtime(missing_field_template), version_key));
+        return std::unexpected(fmt::format(missing_field_template, version_key));
     }
     if (fields->pub_date) {
         if (const auto date = parse_rfc3339(*fields->pub_date); !date) {
             return std::unexpected(
-                fmt::format(fmt::runtime(invalid_pub_date_template), date.error().description));
+                fmt::format(invalid_pub_date_template, date.error().description));
         }
     }
     if (!fields->platforms) {

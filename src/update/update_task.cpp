@@ -2,14 +2,15 @@
 
 #include "platform/http/client_code.hpp"
 #include "platform/window_shell/dialog_service.hpp"
+#include "update/get_updater.hpp"
 #include "update/installer_launch.hpp"
-#include "update/update_check.hpp"
+#include "update/poll_update_check.hpp"
 #include "update/update_download.hpp"
-#include "update/updater_from_shell.hpp"
 
 #include <cstdio>
 #include <fmt/format.h>
 #include <string_view>
+#include <utility>
 
 namespace zelvo::update {
 namespace {
@@ -23,8 +24,9 @@ constexpr std::string_view question_message =
 constexpr std::string_view failure_title = "Update failed";
 constexpr std::string_view failure_message = "Update failed to install: {}";
 
-void write_stderr(std::string_view template_text, std::string_view argument) {
-    const std::string line = fmt::format(fmt::runtime(template_text), argument);
+template <typename... Args>
+void write_stderr(fmt::format_string<Args...> line_template, Args&&... arguments) {
+    const std::string line = fmt::format(line_template, std::forward<Args>(arguments)...);
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
 }
@@ -58,7 +60,7 @@ void report_install_failure(const window_shell::ShellHandle& shell, const Update
     const std::string text = describe_update_error(error);
     write_stderr(install_failed_line, text);
     // OK and closing the dialog end the task alike.
-    (void)ask_blocking(shell, failure_title, fmt::format(fmt::runtime(failure_message), text),
+    (void)ask_blocking(shell, failure_title, fmt::format(failure_message, text),
                        window_shell::dialog_buttons::Ok{});
 }
 
@@ -78,8 +80,7 @@ void check_and_install(const window_shell::ShellHandle& shell) {
     }
     const ReleaseRecord& release = **checked;
     const std::string offered_version = release.version;
-    if (!ask_blocking(shell, question_title,
-                      fmt::format(fmt::runtime(question_message), offered_version),
+    if (!ask_blocking(shell, question_title, fmt::format(question_message, offered_version),
                       window_shell::dialog_buttons::OkCancel{})) {
         return;
     }

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""A small configurable HTTP(S) server for tests of the updater: release manifests, packages,
-status codes, redirect chains, slow and cut-off answers, and a log of every request.
+"""A small configurable HTTP(S) server for tests and benchmarks of the updater: release manifests,
+packages, status codes, redirect chains, slow, chunked and cut-off answers, and a log of every
+request.
 
 Usage:
   release_server.py [--host 127.0.0.1] [--port 0] [--cert server.pem --key server.key]
@@ -16,16 +17,19 @@ test can change it while the server runs:
   status    status code (200; 302 when "redirect" is given)
   headers   extra header fields, {"Name": "value"}
   body      body text            | json  any JSON value, sent serialised
-  body_file file whose bytes are the body
+  body_file file whose bytes are the body, sent in pieces as it is read
   redirect  Location of a redirect answer
   delay     seconds to wait before answering
   cut_off   send only this many body bytes, keep the full Content-Length, then close
+  chunked   true: the body in chunked framing, without a Content-Length of its own (the route's
+            headers may still name one)
   drop      true: close the connection without answering
   raw       text sent as the whole reply in place of an HTTP answer, one byte per character
             (U+0000 to U+00FF), then the connection is closed
 Built in: /redirect/N/REST answers with N redirects in a row, the last one to /REST.
 Unknown targets get 404. Every request is appended to the log file as one JSON line:
-{"method": ..., "target": ..., "headers": {...}}.
+{"method": ..., "target": ..., "headers": {...}, "fields": [[name, value], ...]}, where "fields"
+holds every header field in order, repeated names included.
 
 With --proxy the program is an HTTP proxy that tunnels CONNECT requests (and logs them).
 """
@@ -33,6 +37,7 @@ With --proxy the program is an HTTP proxy that tunnels CONNECT requests (and log
 import argparse
 import http.server
 import json
+import os
 import re
 import select
 import socket
@@ -45,6 +50,7 @@ import urllib.parse
 
 REDIRECT_CHAIN = re.compile(r"^/redirect/(\d+)/(.*)$")
 TUNNEL_BUFFER = 65536
+BODY_PIECE = 1 << 20
 
 
 class RequestLog:
@@ -55,7 +61,8 @@ class RequestLog:
     def write(self, method, target, headers):
         if not self.path:
             return
-        entry = {"method": method, "target": target, "headers": dict(headers.items())}
+        entry = {"method": method, "target": target, "headers": dict(headers.items()),
+                 "fields": list(headers.items())}
         with self.lock, open(self.path, "a", encoding="utf-8") as log:
             log.write(json.dumps(entry) + "\n")
 
@@ -89,13 +96,29 @@ def find_route(routes, target):
     return None
 
 
+def file_pieces(path):
+    with open(path, "rb") as source:
+        while piece := source.read(BODY_PIECE):
+            yield piece
+
+
 def route_body(route):
+    """The length of the route's body and the body in pieces."""
     if "body_file" in route:
-        with open(route["body_file"], "rb") as source:
-            return source.read()
+        return os.path.getsize(route["body_file"]), file_pieces(route["body_file"])
     if "json" in route:
-        return json.dumps(route["json"]).encode("utf-8")
-    return route.get("body", "").encode("utf-8")
+        data = json.dumps(route["json"]).encode("utf-8")
+    else:
+        data = route.get("body", "").encode("utf-8")
+    return len(data), [data]
+
+
+def first_bytes(pieces, count):
+    for piece in pieces:
+        if count <= 0:
+            return
+        yield piece[:count]
+        count -= len(piece)
 
 
 class ReleaseHandler(http.server.BaseHTTPRequestHandler):
@@ -117,12 +140,12 @@ class ReleaseHandler(http.server.BaseHTTPRequestHandler):
             remaining = int(chain.group(1))
             rest = chain.group(2)
             location = f"/redirect/{remaining - 1}/{rest}" if remaining > 1 else f"/{rest}"
-            self.send(302, {"Location": location}, b"", send_body)
+            self.send(302, {"Location": location}, {}, send_body)
             return
         route = find_route(load_routes(self.server.routes_file, self.server.command_line_routes),
                            self.path)
         if route is None:
-            self.send(404, {}, b"", send_body)
+            self.send(404, {}, {}, send_body)
             return
         time.sleep(float(route.get("delay", 0)))
         if route.get("drop"):
@@ -139,23 +162,33 @@ class ReleaseHandler(http.server.BaseHTTPRequestHandler):
         status = int(route.get("status", 302 if "redirect" in route else 200))
         if "redirect" in route:
             headers["Location"] = route["redirect"]
-        self.send(status, headers, route_body(route), send_body, route.get("cut_off"))
+        self.send(status, headers, route, send_body)
 
-    def send(self, status, headers, body, send_body, cut_off=None):
+    def send(self, status, headers, route, send_body):
+        length, pieces = route_body(route)
+        cut_off = route.get("cut_off")
+        chunked = route.get("chunked", False)
+        has_body = status != 204 and status != 304
         self.send_response(status)
         for name, value in headers.items():
             self.send_header(name, value)
-        if status != 204 and status != 304:
-            self.send_header("Content-Length", str(len(body)))
+        if has_body and chunked:
+            self.send_header("Transfer-Encoding", "chunked")
+        elif has_body:
+            self.send_header("Content-Length", str(length))
         if cut_off is not None:
             self.send_header("Connection", "close")
         self.end_headers()
-        if not send_body or status == 204 or status == 304:
+        if not send_body or not has_body:
             return
+        if cut_off is not None:
+            pieces = first_bytes(pieces, int(cut_off))
+        for piece in filter(None, pieces):
+            self.wfile.write(b"%x\r\n%s\r\n" % (len(piece), piece) if chunked else piece)
+        if chunked and cut_off is None:
+            self.wfile.write(b"0\r\n\r\n")
         if cut_off is None:
-            self.wfile.write(body)
             return
-        self.wfile.write(body[: int(cut_off)])
         self.wfile.flush()
         self.close_connection = True
         self.connection.shutdown(socket.SHUT_RDWR)

@@ -7,28 +7,14 @@
 namespace zelvo::test {
 
 inline update::ReleaseRecord sample_release_record() {
-    return update::ReleaseRecord{
-        .request_headers = {},
-        .updater_settings = {},
-        .current_version = "1.2.1",
-        .version = "1.3.0",
-        .target = "windows",
-        .download_url = *url::parse_url("https://releases.zelvo.example/Zelvo-1.3.0.zip"),
-        .signature = {},
-        .extract_path = {},
-        .app_name = "Zelvo",
-        .installer_arguments = {},
-        .launch_arguments = {"/opt/zelvo/zelvo"},
-        .notes = {},
-        .proxy = {},
-        .timeout = {},
-        .date = {},
-        .raw_json = {},
-        .shell_link = {},
-        .before_exit_hook = {},
-        .client_customizer = {},
-        .no_proxy = false,
-    };
+    update::ReleaseRecord record({},
+                                 *url::parse_url("https://releases.zelvo.example/Zelvo-1.3.0.zip"));
+    record.app_name = "Zelvo";
+    record.launch_arguments = {"/opt/zelvo/zelvo"};
+    record.current_version = "1.2.1";
+    record.version = "1.3.0";
+    record.target = "windows";
+    return record;
 }
 
 } // namespace zelvo::test

@@ -42,7 +42,7 @@ gboolean on_event_loop_ready(gpointer data) {
     }
     if (auto started = window_shell::finish_startup(work.application); !started) {
         window_shell::fail_startup(
-            fmt::format(fmt::runtime(setup_failure_template), started.error()));
+            fmt::format(fmt::runtime(setup_failure_template), started.error().text));
     }
     return G_SOURCE_REMOVE;
 }

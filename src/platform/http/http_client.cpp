@@ -1,7 +1,6 @@
 #include "platform/http/http_client.hpp"
 
 #include "platform/http/curl_global.hpp"
-#include "platform/http/trust_bundle.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -208,20 +207,24 @@ std::expected<HttpClient, HttpError> HttpClient::build(ClientSettings settings) 
     if (settings.verify_certificates && !settings.verify_hostnames) {
         return std::unexpected(builder_error);
     }
-    if (!build_trust_bundle()) {
+    // The TLS layer's own locations do not change while the process runs.
+    static const SystemAuthorities system = system_authorities();
+    auto trust = choose_trust_bundle(settings.extra_authority_file, system);
+    if (!trust) {
         return std::unexpected(builder_error);
     }
     if (settings.no_proxy) {
-        return HttpClient(std::move(settings), std::nullopt, std::nullopt);
+        return HttpClient(std::move(settings), *std::move(trust), std::nullopt, std::nullopt);
     }
     if (settings.proxy) {
         auto proxy = normalise_proxy_address(*settings.proxy);
         if (!proxy) {
             return std::unexpected(builder_error);
         }
-        return HttpClient(std::move(settings), std::move(proxy), std::nullopt);
+        return HttpClient(std::move(settings), *std::move(trust), std::move(proxy), std::nullopt);
     }
-    return HttpClient(std::move(settings), std::nullopt, read_proxy_environment());
+    return HttpClient(std::move(settings), *std::move(trust), std::nullopt,
+                      read_proxy_environment());
 }
 
 std::expected<ResponseHead, HttpError>
@@ -263,7 +266,7 @@ HttpClient::get(const url::Url& url, const HeaderMap& headers,
     const bool verify_host = settings_.verify_certificates && settings_.verify_hostnames;
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, settings_.verify_certificates ? 1L : 0L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, verify_host ? 2L : 0L);
-    apply_trust_bundle(curl, *build_trust_bundle());
+    apply_trust_bundle(curl, trust_);
     if (settings_.timeout) {
         curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(settings_.timeout->count()));
     }

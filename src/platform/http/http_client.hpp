@@ -2,6 +2,7 @@
 
 #include "platform/http/http_error.hpp"
 #include "platform/http/proxy_environment.hpp"
+#include "platform/http/trust_bundle.hpp"
 #include "platform/url/url.hpp"
 
 #include <chrono>
@@ -23,10 +24,6 @@ using HeaderMap = std::vector<std::pair<std::string, std::string>>;
 // The value of the first field with this name.
 std::optional<std::string_view> find_header(const HeaderMap& headers, std::string_view name);
 
-// The User-Agent of every request the updater sends: component name, '/', component version.
-inline constexpr std::string_view updater_product_token = "zelvo-desktop-updater/1.2.1";
-static_assert(updater_product_token.size() == 27);
-
 // How a client is built. Without `proxy` and without `no_proxy` the client takes its proxies from
 // ALL_PROXY, HTTP_PROXY, HTTPS_PROXY and NO_PROXY (upper or lower case).
 struct ClientSettings {
@@ -36,7 +33,10 @@ struct ClientSettings {
     std::optional<std::chrono::milliseconds> timeout; // total time of one request
     std::optional<std::string> proxy;                 // proxy URL for all traffic
     bool no_proxy = false;                            // no proxy at all, environment included
-    HeaderMap default_headers; // sent with every request unless the request names the field
+    // Sent with every request unless the request names the field.
+    HeaderMap default_headers = {{"Accept", "*/*"}};
+    // PEM certificates of an authority trusted besides the system store; empty: none.
+    std::string extra_authority_file;
 };
 
 using ClientCustomizer = std::function<ClientSettings(ClientSettings)>;
@@ -48,12 +48,12 @@ struct ResponseHead {
 };
 
 // An HTTP client over libcurl. Every request trusts the system's certificate store, plus the
-// build's extra certificate authority when there is one.
+// settings' extra certificate authority when they name one.
 class HttpClient {
 public:
     // Fails with the builder kind when host-name verification is off while certificate
-    // verification is on, when the proxy is not a valid proxy URL, or when the build's extra
-    // certificate authority cannot be read.
+    // verification is on, when the proxy is not a valid proxy URL, or when the extra certificate
+    // authority cannot be read (or there is no system folder to trust besides it).
     static std::expected<HttpClient, HttpError> build(ClientSettings settings);
 
     // Sends GET and blocks until the exchange ends. Redirects are followed, at most 10. `on_head`
@@ -71,12 +71,13 @@ public:
         const std::function<void(std::span<const std::uint8_t>)>& on_chunk) const;
 
 private:
-    HttpClient(ClientSettings settings, std::optional<std::string> proxy,
+    HttpClient(ClientSettings settings, TrustBundle trust, std::optional<std::string> proxy,
                std::optional<ProxyEnvironment> environment)
-        : settings_(std::move(settings)), proxy_(std::move(proxy)),
+        : settings_(std::move(settings)), trust_(std::move(trust)), proxy_(std::move(proxy)),
           environment_(std::move(environment)) {}
 
     ClientSettings settings_;
+    TrustBundle trust_;
     std::optional<std::string> proxy_;            // the serialised proxy for all traffic
     std::optional<ProxyEnvironment> environment_; // present when proxies come from the environment
 };

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 #include <string_view>
+#include <utility>
 
 namespace zelvo::http {
 namespace {
@@ -22,7 +23,7 @@ constexpr std::string_view url_suffix_template = " for url ({})";
 std::string describe_status(std::optional<std::uint16_t> status) {
     const std::uint16_t code = status.value_or(0);
     std::string text(code >= 400 && code <= 499 ? client_status_text : server_status_text);
-    text += fmt::format(fmt::runtime(status_suffix_template), status_text(code));
+    text += fmt::format(status_suffix_template, status_text(code));
     return text;
 }
 
@@ -43,7 +44,7 @@ std::string describe_kind(const HttpError& error) {
     case HttpErrorKind::status:
         return describe_status(error.status);
     }
-    return {};
+    std::unreachable();
 }
 
 } // namespace
@@ -51,7 +52,7 @@ std::string describe_kind(const HttpError& error) {
 std::string describe_http_error(const HttpError& error) {
     std::string text = describe_kind(error);
     if (error.url) {
-        text += fmt::format(fmt::runtime(url_suffix_template), *error.url);
+        text += fmt::format(url_suffix_template, *error.url);
     }
     return text;
 }

@@ -77,7 +77,7 @@ std::optional<std::string_view> reason_phrase(std::uint16_t status) {
 }
 
 std::string status_text(std::uint16_t status) {
-    return fmt::format(fmt::runtime(status_text_template), status,
+    return fmt::format(status_text_template, status,
                        reason_phrase(status).value_or(unknown_status_phrase));
 }
 

@@ -1,9 +1,7 @@
 #include "platform/http/trust_bundle.hpp"
 
-#include "build_config.hpp"
 #include "platform/http/curl_global.hpp"
 
-#include <cerrno>
 #include <curl/curl.h>
 #include <fcntl.h>
 #include <memory>
@@ -20,13 +18,13 @@ std::optional<std::string> handle_location(CURL* handle, CURLINFO location) {
     return std::string(path);
 }
 
-std::expected<void, int> check_readable(const std::string& path) {
+bool is_readable(const std::string& path) {
     const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (file < 0) {
-        return std::unexpected(errno);
+        return false;
     }
     ::close(file);
-    return {};
+    return true;
 }
 
 const char* path_or_null(const std::optional<std::string>& path) {
@@ -46,8 +44,8 @@ SystemAuthorities system_authorities() {
             handle_location(handle.get(), CURLINFO_CAINFO)};
 }
 
-std::expected<TrustBundle, int> choose_trust_bundle(std::string_view extra_file,
-                                                    const SystemAuthorities& system) {
+std::expected<TrustBundle, TrustBundleError> choose_trust_bundle(std::string_view extra_file,
+                                                                 const SystemAuthorities& system) {
     if (extra_file.empty()) {
         if (system.folder) {
             return TrustBundle{std::nullopt, system.folder};
@@ -55,19 +53,13 @@ std::expected<TrustBundle, int> choose_trust_bundle(std::string_view extra_file,
         return TrustBundle{system.file, std::nullopt};
     }
     std::string extra(extra_file);
-    if (const auto readable = check_readable(extra); !readable) {
-        return std::unexpected(readable.error());
+    if (!is_readable(extra)) {
+        return std::unexpected(TrustBundleError::extra_file_unreadable);
     }
     if (!system.folder) {
-        return std::unexpected(ENOENT);
+        return std::unexpected(TrustBundleError::no_system_folder);
     }
     return TrustBundle{std::move(extra), system.folder};
-}
-
-const std::expected<TrustBundle, int>& build_trust_bundle() {
-    static const auto bundle =
-        choose_trust_bundle(build_config::extra_ca_file, system_authorities());
-    return bundle;
 }
 
 void apply_trust_bundle(CURL* handle, const TrustBundle& bundle) {

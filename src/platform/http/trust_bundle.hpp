@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/http/trust_bundle_error.hpp"
+
 #include <expected>
 #include <optional>
 #include <string>
@@ -30,15 +32,9 @@ SystemAuthorities system_authorities();
 
 // The system store, plus the extra authority file when one is named. The system store is taken
 // from its folder when there is one: it holds the same certificates as the bundle file, and
-// parsing the whole file for every request costs time and leaves its memory behind. Fails with
-// the errno of opening the extra file, or with ENOENT when an extra file is named and there is
-// no system folder to trust besides it.
-std::expected<TrustBundle, int> choose_trust_bundle(std::string_view extra_file,
-                                                    const SystemAuthorities& system);
-
-// The trust bundle of this build (with its extra authority when it names one), chosen once per
-// process.
-const std::expected<TrustBundle, int>& build_trust_bundle();
+// parsing the whole file for every request costs time and leaves its memory behind.
+std::expected<TrustBundle, TrustBundleError> choose_trust_bundle(std::string_view extra_file,
+                                                                 const SystemAuthorities& system);
 
 // Makes the request and its proxy connection trust exactly the bundle's authorities.
 void apply_trust_bundle(CURL* handle, const TrustBundle& bundle);

@@ -79,7 +79,7 @@ std::expected<Application, ShellError> build_application(ShellBuilder builder, A
     return application;
 }
 
-std::expected<void, std::string> finish_startup(Application& application) {
+std::expected<void, ShellError> finish_startup(Application& application) {
     application.handle.app_manager->context.assets->prepare_assets();
     StartupHook hook = std::exchange(application.startup_hook, nullptr);
     if (!hook) {

@@ -34,6 +34,6 @@ std::vector<PageScript> assemble_page_scripts(std::string_view call_key,
 
 // The rest of start-up once the configured windows exist: prepares the asset store, then takes
 // the startup hook out and calls it. The error is the hook's.
-std::expected<void, std::string> finish_startup(Application& application);
+std::expected<void, ShellError> finish_startup(Application& application);
 
 } // namespace zelvo::window_shell

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "platform/url/url.hpp"
+#include "platform/window_shell/shell_error.hpp"
 #include "platform/window_shell/webview.hpp"
 
 #include <cstdint>
 #include <expected>
 #include <functional>
 #include <memory>
-#include <string>
 
 namespace zelvo::window_shell {
 
@@ -28,6 +28,6 @@ using PageLoadHook =
     std::shared_ptr<const std::function<void(const Webview&, const PageLoadInfo&)>>;
 
 // Called once on the main thread after the configured windows exist; an error ends start-up.
-using StartupHook = std::function<std::expected<void, std::string>(const ShellHandle&)>;
+using StartupHook = std::function<std::expected<void, ShellError>(const ShellHandle&)>;
 
 } // namespace zelvo::window_shell

@@ -10,6 +10,7 @@ enum class ShellErrorKind {
     configuration,     // a plug-in could not start from its settings
     display,           // the windowing system could not be opened
     window_creation,   // a configured window could not be created
+    startup_hook,      // the startup hook reported a failure
 };
 
 struct ShellError {

@@ -1,8 +1,10 @@
-#include "support/download_server_process.hpp"
+#include "build_config.hpp"
 #include "support/minisign_tool.hpp"
+#include "support/release_server_process.hpp"
 #include "support/sample_release_record.hpp"
 #include "update/signature_check.hpp"
 #include "update/update_download.hpp"
+#include "update/update_request.hpp"
 
 #include <cstdlib>
 #include <fmt/format.h>
@@ -25,7 +27,7 @@ struct Progress {
     bool chunk_after_finish = false;
 };
 
-// A signed package served by the local HTTPS download server.
+// A signed package served by the local HTTPS release server.
 class Download : public testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -56,11 +58,41 @@ protected:
         large_signature_ = test::base64_encode(test::sign_file(
             fixtures / "signing.key", large_file, "large", test::SignatureMode::prehashed));
         log_ = dir_->path() / "requests.log";
-        server_ = std::make_unique<test::DownloadServerProcess>(dir_->path(), log_);
+        routes_ = dir_->path() / "routes.json";
+        write_routes();
+        server_ = std::make_unique<test_support::ReleaseServer>(
+            test_support::https_server_arguments(routes_, log_));
     }
     static void TearDownTestSuite() {
         server_.reset();
         dir_.reset();
+    }
+
+    // The packages whole, statuses, and each package's first half under its full Content-Length.
+    static void write_routes() {
+        for (const std::string name : {"package.bin", "tampered.bin", "large.bin"}) {
+            const auto file = (dir_->path() / name).string();
+            routes_json_.push_back({{"path", "/files/" + name}, {"body_file", file}});
+            routes_json_.push_back({{"path", "/cut/" + name},
+                                    {"body_file", file},
+                                    {"cut_off", std::filesystem::file_size(file) / 2}});
+        }
+        for (const int status : {204, 404, 418, 503, 599}) {
+            routes_json_.push_back(
+                {{"path", "/status/" + std::to_string(status)}, {"status", status}});
+        }
+        test::write_file(routes_, routes_json_.dump());
+    }
+
+    // The package in chunked framing under the raw field "Content-Length: `value`".
+    static std::string with_length(const std::string& name, const std::string& value) {
+        const std::string path = "/length/" + name + "?value=" + value;
+        routes_json_.push_back({{"path", path},
+                                {"body_file", (dir_->path() / name).string()},
+                                {"chunked", true},
+                                {"headers", {{"Content-Length", value}}}});
+        test::write_file(routes_, routes_json_.dump());
+        return path;
     }
 
     static ReleaseRecord release_at(const std::string& path, http::HeaderMap headers = {}) {
@@ -69,7 +101,7 @@ protected:
         ReleaseRecord record = test::sample_release_record();
         record.request_headers = std::move(headers);
         record.updater_settings = std::move(settings);
-        record.download_url = *url::parse_url(server_->base_url() + path);
+        record.download_url = *url::parse_url(server_->https_url(path));
         record.signature = signature_;
         return record;
     }
@@ -92,8 +124,8 @@ protected:
         std::istringstream log(test::read_file(log_));
         for (std::string line; std::getline(log, line);) {
             const auto entry = nlohmann::json::parse(line);
-            if (entry["path"] == path) {
-                found.push_back(entry["headers"].get<http::HeaderMap>());
+            if (entry["target"] == path) {
+                found.push_back(entry["fields"].get<http::HeaderMap>());
             }
         }
         return found;
@@ -111,8 +143,9 @@ protected:
     }
 
     static inline std::unique_ptr<test::TempDir> dir_;
-    static inline std::unique_ptr<test::DownloadServerProcess> server_;
-    static inline std::filesystem::path log_;
+    static inline std::unique_ptr<test_support::ReleaseServer> server_;
+    static inline std::filesystem::path log_, routes_;
+    static inline nlohmann::json routes_json_ = nlohmann::json::array();
     static inline std::string package_, signature_, legacy_signature_, other_signature_;
     static inline std::string large_package_, large_signature_;
 };
@@ -169,8 +202,8 @@ TEST_F(Download, RefusesAPackageChangedAfterSigning) {
 // changes nothing.
 TEST_F(Download, KeepsALargePackageWhateverItsContentLengthSays) {
     for (const std::string path :
-         {"/files/large.bin", "/length/large.bin?value=1000", "/length/large.bin?value=2",
-          "/length/large.bin?value=18446744073709551615"}) {
+         {std::string("/files/large.bin"), with_length("large.bin", "1000"),
+          with_length("large.bin", "2"), with_length("large.bin", "18446744073709551615")}) {
         auto record = release_at(path);
         record.signature = large_signature_;
         Progress progress;
@@ -229,7 +262,7 @@ TEST_F(Download, ReportsAFailedDownloadBeforeTheSignature) {
     const std::vector<std::pair<std::string, UpdateErrorKind>> failures = {
         {"/status/404", UpdateErrorKind::download_status},
         {"/cut/package.bin", UpdateErrorKind::http_client},
-        {"/redirect/10/package.bin", UpdateErrorKind::http_client},
+        {"/redirect/11/files/package.bin", UpdateErrorKind::http_client},
     };
     for (const auto& [path, kind] : failures) {
         for (const auto& [signature, key] : texts) {
@@ -291,7 +324,7 @@ TEST_F(Download, ReportsABodyThatBreaksOffWithoutItsUrl) {
 // the field says, and the package verifies.
 TEST_F(Download, HandsTheContentLengthToTheProgressCallbackOnly) {
     const std::vector<std::pair<std::string, std::optional<std::uint64_t>>> cases = {
-        {"%2B1234", 1234},
+        {"+1234", 1234},
         {"12a", std::nullopt},
         {"0x10", std::nullopt},
         {"18446744073709551615", 18446744073709551615ULL},
@@ -299,7 +332,7 @@ TEST_F(Download, HandsTheContentLengthToTheProgressCallbackOnly) {
     };
     for (const auto& [value, expected] : cases) {
         Progress progress;
-        const auto package = download(release_at("/length/package.bin?value=" + value), progress);
+        const auto package = download(release_at(with_length("package.bin", value)), progress);
         ASSERT_TRUE(package.has_value()) << value;
         EXPECT_EQ(package->size(), package_.size()) << value;
         ASSERT_FALSE(progress.content_lengths.empty()) << value;
@@ -342,7 +375,8 @@ TEST_F(Download, BuildsItsClientThroughTheCustomizer) {
     Progress progress;
     ASSERT_TRUE(download(record, progress).has_value());
     ASSERT_TRUE(seen.has_value());
-    EXPECT_EQ(seen->user_agent, http::updater_product_token);
+    EXPECT_EQ(seen->user_agent, updater_product_token());
+    EXPECT_EQ(seen->extra_authority_file, build_config::extra_ca_file);
     EXPECT_TRUE(seen->verify_certificates);
     EXPECT_TRUE(seen->verify_hostnames);
     EXPECT_EQ(seen->timeout, std::nullopt);
@@ -354,11 +388,11 @@ TEST_F(Download, BuildsItsClientThroughTheCustomizer) {
 
 TEST_F(Download, FollowsUpToTenRedirects) {
     Progress progress;
-    const auto package = download(release_at("/redirect/9/package.bin"), progress);
+    const auto package = download(release_at("/redirect/10/files/package.bin"), progress);
     ASSERT_TRUE(package.has_value());
     EXPECT_EQ(package->size(), package_.size());
 
-    const auto too_many = download(release_at("/redirect/10/package.bin"), progress);
+    const auto too_many = download(release_at("/redirect/11/files/package.bin"), progress);
     ASSERT_FALSE(too_many.has_value());
     ASSERT_EQ(too_many.error().kind(), UpdateErrorKind::http_client);
     EXPECT_EQ(std::get<http::HttpError>(too_many.error().payload()).kind,

@@ -16,8 +16,9 @@ url::Url parse(const std::string& text) {
 
 ClientSettings default_settings() {
     ClientSettings settings;
-    settings.user_agent = updater_product_token;
+    settings.user_agent = "zelvo-test/1";
     settings.no_proxy = true;
+    settings.extra_authority_file = test_support::fixture_file("ca.pem").string();
     return settings;
 }
 
@@ -130,7 +131,7 @@ TEST_F(HttpClientExchangeTest, SendsUserAgentDefaultAndRequestFields) {
     const auto logged = requests();
     ASSERT_EQ(logged.size(), 1u);
     const auto& headers = logged[0]["headers"];
-    EXPECT_EQ(headers["User-Agent"], "zelvo-desktop-updater/1.2.1");
+    EXPECT_EQ(headers["User-Agent"], "zelvo-test/1");
     EXPECT_EQ(headers["accept"], "application/json");
     EXPECT_FALSE(headers.contains("Accept"));
     EXPECT_EQ(headers["X-Default"], "d");

@@ -4,7 +4,6 @@
 #include "platform/http/trust_bundle.hpp"
 #include "support/release_server_process.hpp"
 
-#include <cerrno>
 #include <cstdlib>
 #include <curl/curl.h>
 #include <filesystem>
@@ -50,14 +49,14 @@ TEST(ChooseTrustBundleTest, SystemFolderInPlaceOfTheBundleFileAndTheExtraFileBes
     struct Case {
         std::string extra;
         SystemAuthorities system;
-        std::expected<TrustBundle, int> chosen;
+        std::expected<TrustBundle, TrustBundleError> chosen;
     };
     const Case cases[] = {
         {"", both, TrustBundle{std::nullopt, "/system/certs"}},
         {"", file_only, TrustBundle{"/system/bundle.pem", std::nullopt}},
         {extra, both, TrustBundle{extra, "/system/certs"}},
-        {extra, file_only, std::unexpected(ENOENT)},
-        {"/nonexistent/ca.pem", both, std::unexpected(ENOENT)},
+        {extra, file_only, std::unexpected(TrustBundleError::no_system_folder)},
+        {"/nonexistent/ca.pem", both, std::unexpected(TrustBundleError::extra_file_unreadable)},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(choose_trust_bundle(c.extra, c.system), c.chosen)
@@ -72,7 +71,7 @@ TEST(BuildTrustBundleTest, ExtraAuthorityAndTheSystemFolder) {
     const auto system = system_authorities();
     ASSERT_TRUE(system.folder);
     ASSERT_TRUE(system.file);
-    const auto& bundle = build_trust_bundle();
+    const auto bundle = choose_trust_bundle(build_config::extra_ca_file, system);
     ASSERT_TRUE(bundle);
     EXPECT_EQ(*bundle, (TrustBundle{build_config::extra_ca_file, system.folder}));
     EXPECT_GT(count_certificates(*system.file), 0U);
@@ -133,7 +132,8 @@ TEST_F(TrustedPeerTest, OnlyTheAuthoritiesOfTheBundleAreTrusted) {
     const std::string authority = fixture_file("ca.pem").string();
     const std::string hashed = folder_of("hashed");
     const std::string empty = folder_of("empty");
-    const TrustBundle build = build_trust_bundle().value();
+    const TrustBundle build =
+        choose_trust_bundle(build_config::extra_ca_file, system_authorities()).value();
     struct Case {
         const char* what;
         const ReleaseServer& server;
@@ -160,25 +160,29 @@ TEST_F(TrustedPeerTest, OnlyTheAuthoritiesOfTheBundleAreTrusted) {
     }
 }
 
-// The client itself: the extra authority's server answers, the self-made certificate is refused
-// as a request without response.
-TEST_F(TrustedPeerTest, ClientVerifiesAgainstTheBuildsBundle) {
-    ClientSettings settings;
-    settings.user_agent = updater_product_token;
-    settings.no_proxy = true;
-    const auto client = HttpClient::build(settings);
-    ASSERT_TRUE(client);
-    const auto get = [&](const ReleaseServer& server) {
+// The client itself: the extra authority of its settings makes the certified server answer; without
+// it, and for the self-made certificate, a request fails without response.
+TEST_F(TrustedPeerTest, ClientVerifiesAgainstTheAuthoritiesOfItsSettings) {
+    const auto get = [](const std::string& extra_authority, const ReleaseServer& server) {
+        ClientSettings settings;
+        settings.no_proxy = true;
+        settings.extra_authority_file = extra_authority;
+        const auto client = HttpClient::build(settings);
+        EXPECT_TRUE(client);
         return client->get(
             url::parse_url(server.https_url("/m")).value(), {},
             [](const ResponseHead&) { return false; }, [](std::span<const std::uint8_t>) {});
     };
-    const auto accepted = get(certified());
+    const std::string authority = fixture_file("ca.pem").string();
+    const auto accepted = get(authority, certified());
     ASSERT_TRUE(accepted);
     EXPECT_EQ(accepted->status, 204);
-    const auto refused = get(self_made());
-    ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.error().kind, HttpErrorKind::request);
+    for (const auto& [extra, server] :
+         {std::pair{authority, &self_made()}, std::pair{std::string(), &certified()}}) {
+        const auto refused = get(extra, *server);
+        ASSERT_FALSE(refused) << extra;
+        EXPECT_EQ(refused.error().kind, HttpErrorKind::request) << extra;
+    }
 }
 
 } // namespace

@@ -65,7 +65,7 @@ TEST(Application, FinishStartupCallsTheStartupHookOnceWithTheRunningApplication)
     testing::FakeShell shell;
     int calls = 0;
     ShellBuilder builder = program_builder();
-    builder.set_startup_hook([&](const ShellHandle& handle) -> std::expected<void, std::string> {
+    builder.set_startup_hook([&](const ShellHandle& handle) -> std::expected<void, ShellError> {
         ++calls;
         EXPECT_TRUE(handle.app_manager->services.find<DialogService>());
         return {};
@@ -81,12 +81,12 @@ TEST(Application, FinishStartupCallsTheStartupHookOnceWithTheRunningApplication)
 TEST(Application, AStartupHookErrorComesBackAndNoHookIsNoError) {
     testing::FakeShell shell;
     ShellBuilder builder = program_builder();
-    builder.set_startup_hook([](const ShellHandle&) -> std::expected<void, std::string> {
-        return std::unexpected(std::string("runtime refused"));
+    builder.set_startup_hook([](const ShellHandle&) -> std::expected<void, ShellError> {
+        return std::unexpected(ShellError{ShellErrorKind::startup_hook, "runtime refused"});
     });
     auto failing = shell.build(std::move(builder), built_in_context());
     ASSERT_TRUE(failing);
-    EXPECT_EQ(finish_startup(*failing).error(), "runtime refused");
+    EXPECT_EQ(finish_startup(*failing).error().text, "runtime refused");
 
     auto without_hook = shell.build(program_builder(), built_in_context());
     ASSERT_TRUE(without_hook);

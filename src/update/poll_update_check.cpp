@@ -1,15 +1,15 @@
-#include "update/update_check.hpp"
+#include "update/poll_update_check.hpp"
 
 #include "update/endpoint_url.hpp"
 #include "update/package_kind.hpp"
 #include "update/platform_choice.hpp"
+#include "update/update_request.hpp"
 
 #include <string_view>
 
 namespace zelvo::update {
 namespace {
 
-constexpr std::string_view accept_header = "Accept";
 constexpr std::string_view manifest_media_type = "application/json";
 constexpr std::string_view unknown_bundle_type = "unknown";
 
@@ -49,24 +49,21 @@ EndpointResult fatal(UpdateError error) {
 }
 
 EndpointResult ask_endpoint(const UpdateChecker& checker, const url::Url& endpoint,
-                            std::string_view target, const http::HeaderMap& headers) {
+                            std::string_view target) {
     const std::string filled =
         fill_endpoint_placeholders(endpoint.href(), placeholder_values(checker, target));
     const auto address = url::parse_url(filled);
     if (!address) {
         return fatal(UpdateError::url_syntax(address.error()));
     }
-    http::ClientSettings settings = check_client_settings(checker);
-    if (checker.client_customizer) {
-        settings = checker.client_customizer(std::move(settings));
-    }
-    const auto client = http::HttpClient::build(std::move(settings));
+    auto request = update_request(checker, checker.timeout, manifest_media_type);
+    const auto client = http::HttpClient::build(std::move(request.client));
     if (!client) {
         return fatal(UpdateError::http_client(client.error()));
     }
     std::string body;
     const auto head = client->get(
-        *address, headers,
+        *address, request.headers,
         [](const http::ResponseHead& response) {
             return is_success(response.status) && response.status != no_content_status;
         },
@@ -100,61 +97,26 @@ EndpointResult ask_endpoint(const UpdateChecker& checker, const url::Url& endpoi
 
 ReleaseRecord make_release_record(const UpdateChecker& checker, Answer answer,
                                   ChosenPlatform platform, std::string target) {
-    return ReleaseRecord{
-        .request_headers = checker.request_headers,
-        .updater_settings = checker.updater_settings,
-        .current_version = format_semantic_version(checker.current_version),
-        .version = format_semantic_version(answer.manifest.version),
-        .target = std::move(target),
-        .download_url = std::move(platform.download_url),
-        .signature = std::move(platform.signature),
-        .extract_path = checker.extract_path,
-        .app_name = checker.app_name,
-        .installer_arguments = checker.installer_arguments,
-        .launch_arguments = checker.launch_arguments,
-        .notes = std::move(answer.manifest.notes),
-        .proxy = checker.proxy,
-        .timeout = std::nullopt,
-        .date = std::move(answer.manifest.pub_date),
-        .raw_json = std::move(answer.json),
-        .shell_link = checker.shell_link,
-        .before_exit_hook = checker.before_exit_hook,
-        .client_customizer = checker.client_customizer,
-        .no_proxy = checker.no_proxy,
-    };
+    ReleaseRecord record(checker, std::move(platform.download_url));
+    record.current_version = format_semantic_version(checker.current_version);
+    record.version = format_semantic_version(answer.manifest.version);
+    record.target = std::move(target);
+    record.signature = std::move(platform.signature);
+    record.notes = std::move(answer.manifest.notes);
+    record.date = std::move(answer.manifest.pub_date);
+    record.raw_json = std::move(answer.json);
+    return record;
 }
 
 } // namespace
 
-http::HeaderMap check_request_headers(const http::HeaderMap& configured) {
-    http::HeaderMap headers = configured;
-    if (!http::find_header(headers, accept_header)) {
-        headers.emplace_back(accept_header, manifest_media_type);
-    }
-    return headers;
-}
-
-http::ClientSettings check_client_settings(const UpdateChecker& checker) {
-    http::ClientSettings settings;
-    settings.user_agent = http::updater_product_token;
-    settings.verify_certificates = !checker.updater_settings.dangerous_accept_invalid_certs;
-    settings.verify_hostnames = !checker.updater_settings.dangerous_accept_invalid_hostnames;
-    settings.timeout = checker.timeout;
-    settings.no_proxy = checker.no_proxy;
-    if (!checker.no_proxy && checker.proxy) {
-        settings.proxy = checker.proxy->href();
-    }
-    return settings;
-}
-
 UpdateCheckResult poll_update_check(const UpdateChecker& checker) {
-    const http::HeaderMap headers = check_request_headers(checker.request_headers);
     const std::string target = checker.fixed_target.value_or(checker.os_name);
 
     std::optional<UpdateError> last_error;
     std::optional<Answer> answer;
     for (const auto& endpoint : checker.endpoints) {
-        auto result = ask_endpoint(checker, endpoint, target, headers);
+        auto result = ask_endpoint(checker, endpoint, target);
         switch (result.outcome) {
         case EndpointOutcome::fatal:
             return std::unexpected(*std::move(result.error));

@@ -17,11 +17,11 @@ PackageDetails zelvo_details() {
     return PackageDetails{"Zelvo", SemanticVersion{1, 2, 1, "", ""}, "", "", "zelvo-desktop"};
 }
 
-TEST(GetUpdaterTest, CheckerFromSettingsDetailsAndArguments) {
+TEST(UpdateCheckerTest, CheckerFromSettingsDetailsAndArguments) {
     auto settings = settings_with_endpoint();
     settings.windows = WindowsUpdateOptions{{"/NCRC"}, InstallMode::quiet};
-    const auto checker =
-        get_updater(settings, zelvo_details(), {"/opt/zelvo/zelvo", "--flag"}, "/opt/zelvo/zelvo");
+    const auto checker = make_update_checker(settings, zelvo_details(),
+                                             {"/opt/zelvo/zelvo", "--flag"}, "/opt/zelvo/zelvo");
     ASSERT_TRUE(checker) << describe_update_error(checker.error());
     EXPECT_EQ(checker->endpoints, settings.endpoints);
     EXPECT_EQ(checker->current_version, (SemanticVersion{1, 2, 1, "", ""}));
@@ -41,15 +41,17 @@ TEST(GetUpdaterTest, CheckerFromSettingsDetailsAndArguments) {
     EXPECT_EQ(checker->launch_arguments, (std::vector<std::string>{"/opt/zelvo/zelvo", "--flag"}));
 }
 
-TEST(GetUpdaterTest, NoEndpoints) {
-    const auto checker = get_updater(UpdaterConfig{}, zelvo_details(), {}, "/opt/zelvo/zelvo");
+TEST(UpdateCheckerTest, NoEndpoints) {
+    const auto checker =
+        make_update_checker(UpdaterConfig{}, zelvo_details(), {}, "/opt/zelvo/zelvo");
     ASSERT_FALSE(checker);
     EXPECT_EQ(describe_update_error(checker.error()), "Updater does not have any endpoints set.");
 }
 
-TEST(GetUpdaterTest, ExecutableWithoutParentFolder) {
+TEST(UpdateCheckerTest, ExecutableWithoutParentFolder) {
     for (const char* path : {"/", "zelvo", ""}) {
-        const auto checker = get_updater(settings_with_endpoint(), zelvo_details(), {}, path);
+        const auto checker =
+            make_update_checker(settings_with_endpoint(), zelvo_details(), {}, path);
         ASSERT_FALSE(checker) << path;
         EXPECT_EQ(describe_update_error(checker.error()),
                   "Failed to determine updater package extract path.");

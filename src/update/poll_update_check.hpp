@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/http/http_client.hpp"
 #include "update/release_record.hpp"
 #include "update/update_checker.hpp"
 #include "update/update_error.hpp"
@@ -16,11 +15,5 @@ using UpdateCheckResult = std::expected<std::optional<ReleaseRecord>, UpdateErro
 // Asks the checker's endpoints in order for a newer release for this machine. Blocks the calling
 // thread while the requests run; meant for a worker thread.
 UpdateCheckResult poll_update_check(const UpdateChecker& checker);
-
-// The configured headers, with Accept "application/json" added when they have no Accept field.
-http::HeaderMap check_request_headers(const http::HeaderMap& configured);
-
-// The settings of the client built for each request of the check.
-http::ClientSettings check_client_settings(const UpdateChecker& checker);
 
 } // namespace zelvo::update

@@ -1,4 +1,4 @@
-#include "update/updater_from_shell.hpp"
+#include "update/get_updater.hpp"
 
 #include "platform/os/current_executable.hpp"
 #include "platform/window_shell/process_environment.hpp"
@@ -26,9 +26,9 @@ std::expected<UpdateChecker, UpdateError> get_updater(const window_shell::ShellH
     if (!executable) {
         return std::unexpected(UpdateError::io_failure(executable.error()));
     }
-    auto checker =
-        get_updater(managed_updater_settings(shell), shell.app_manager->context.package_details,
-                    process_arguments_of(shell), *std::move(executable));
+    auto checker = make_update_checker(managed_updater_settings(shell),
+                                       shell.app_manager->context.package_details,
+                                       process_arguments_of(shell), *std::move(executable));
     if (!checker) {
         return checker;
     }
