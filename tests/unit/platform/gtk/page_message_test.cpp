@@ -1,7 +1,7 @@
-#include "fake_backend.hpp"
-#include "fake_plugin.hpp"
 #include "platform/gtk/page_message.hpp"
 #include "platform/window_shell/dialog_plugin.hpp"
+#include "unit/platform/window_shell/fake_backend.hpp"
+#include "unit/platform/window_shell/fake_plugin.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
