@@ -15,25 +15,38 @@ function(zelvo_library name)
     endif()
 endfunction()
 
-# One GoogleTest executable per test folder, registered with ctest under the given labels.
+# One GoogleTest executable per test folder, registered with ctest under the given labels. The
+# sources named in FIXTURE_SOURCES need the test tree's fixtures and the built-in values made from
+# them: they form a second executable, <name>_with_fixtures, registered only in a tree that has
+# them (ZELVO_TEST_FIXTURES).
 function(zelvo_test name)
-    cmake_parse_arguments(ARG "" "" "LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "LIBS;LABELS;FIXTURE_SOURCES" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-    if(NOT sources)
-        return()
+    list(TRANSFORM ARG_FIXTURE_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+    if(ARG_FIXTURE_SOURCES)
+        list(REMOVE_ITEM sources ${ARG_FIXTURE_SOURCES})
     endif()
+    if(NOT ARG_LABELS)
+        set(ARG_LABELS unit)
+    endif()
+    if(sources)
+        zelvo_test_executable(${name} "${sources}" "${ARG_LIBS}" "${ARG_LABELS}")
+    endif()
+    if(ARG_FIXTURE_SOURCES AND ZELVO_TEST_FIXTURES)
+        zelvo_test_executable(${name}_with_fixtures "${ARG_FIXTURE_SOURCES}" "${ARG_LIBS}" "${ARG_LABELS}")
+    endif()
+endfunction()
+
+function(zelvo_test_executable name sources libs labels)
     add_executable(${name} ${sources})
-    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(${name} PRIVATE ${libs} GTest::gtest GTest::gmock GTest::gtest_main)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_compile_options(${name} PRIVATE ${ZELVO_WARNINGS})
     target_compile_definitions(${name} PRIVATE
         ZELVO_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
         ZELVO_TEST_FIXTURE_DIR="${ZELVO_FIXTURE_DIR}"
         ZELVO_TESTDATA_DIR="${ZELVO_TESTDATA_DIR}")
-    if(NOT ARG_LABELS)
-        set(ARG_LABELS unit)
-    endif()
-    gtest_discover_tests(${name} PROPERTIES LABELS "${ARG_LABELS}" DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(${name} PROPERTIES LABELS "${labels}" DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # Link options that supply main() to the fuzz harnesses for coverage-guided fuzzing (scripts/fuzz

@@ -7,8 +7,8 @@ The build is a Release build whose start address and update endpoint are on loop
 trusts the test certificate authority of its fixtures folder:
     tests/fixtures/make-fixtures build/bench/fixtures
     cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release \\
-        -DZELVO_START_URL=http://127.0.0.1:47810/listings \\
-        -DZELVO_UPDATE_ENDPOINT='https://127.0.0.1:47811/storage/v1/object/public/desktop-releases/latest-{{target}}.json' \\
+        -DZELVO_START_URL=http://127.0.0.1:27810/listings \\
+        -DZELVO_UPDATE_ENDPOINT='https://127.0.0.1:27811/storage/v1/object/public/desktop-releases/latest-{{target}}.json' \\
         -DZELVO_UPDATE_PUBKEY="$(cat build/bench/fixtures/signing.pub.b64)" \\
         -DZELVO_EXTRA_CA_FILE="$PWD/build/bench/fixtures/ca.pem"
     cmake --build build/bench -j4 --target zelvo minimal_webkit
@@ -39,8 +39,8 @@ import tempfile
 import threading
 import time
 
-PAGE_PORT = 47810
-RELEASE_PORT = 47811
+PAGE_PORT = 27810
+RELEASE_PORT = 27811
 PAGE_URL = "http://127.0.0.1:%d/listings" % PAGE_PORT
 MANIFEST_PATH = "/storage/v1/object/public/desktop-releases/latest-linux.json"
 CHECK_FAILED_LINE = "update check failed: "

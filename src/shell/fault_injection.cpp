@@ -16,7 +16,7 @@ constexpr const char* fault_variable = "ZELVO_INJECT_FAULT";
 constexpr std::string_view injected_build_failure = "injected context build failure";
 constexpr std::size_t overflow_frame_size = 256;
 constexpr std::string_view insecure_endpoint =
-    "http://127.0.0.1:47811/storage/v1/object/public/desktop-releases/latest-{{target}}.json";
+    "http://127.0.0.1:27811/storage/v1/object/public/desktop-releases/latest-{{target}}.json";
 
 bool fault_is(std::string_view name) {
     const char* value = std::getenv(fault_variable);

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """End-to-end checks of the real shell under Xvfb (run inside xvfb-run).
 
-The test build's start address is http://127.0.0.1:47810/listings. A local page server serves
+The test build's start address is http://127.0.0.1:27810/listings. A local page server serves
 test pages there that run their checks in the real web view and post the results back; the test
 reads the window's X11 properties, keeps a screenshot and closes the window as a window manager
 would.
@@ -19,7 +19,7 @@ import tempfile
 import threading
 import time
 
-PAGE_PORT = 47810
+PAGE_PORT = 27810
 RESULT_DEADLINE = 90.0
 
 PAGE_SCRIPT = r"""
@@ -242,7 +242,7 @@ def run_window_case(args):
         shell = subprocess.Popen([args.shell], env=environment, stderr=subprocess.PIPE, text=True)
         try:
             first = next_result(server, shell)
-            check(first["step"] == "first" and first["origin"] == "http://127.0.0.1:47810",
+            check(first["step"] == "first" and first["origin"] == "http://127.0.0.1:%d" % PAGE_PORT,
                   "the window opened the start address")
             check(first["marker"] is True, "the page sees window.__ZELVO_DESKTOP__ === true")
             check(first["alertResult"] == "undefined", "alert returns at once without a dialog")
@@ -259,7 +259,7 @@ def run_window_case(args):
             check(reloaded["step"] == "reloaded" and reloaded["marker"] is True,
                   "the marker is set again after a reload")
             second = next_result(server, shell)
-            check(second["origin"] == "http://localhost:47810" and second["marker"] is True,
+            check(second["origin"] == "http://localhost:%d" % PAGE_PORT and second["marker"] is True,
                   "the marker is set in a document of a second origin")
 
             window = find_window(shell)

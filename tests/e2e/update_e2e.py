@@ -2,11 +2,11 @@
 """End-to-end checks of the update flow of the real shell (run inside dbus-run-session and
 xvfb-run).
 
-The test build asks https://127.0.0.1:47811/storage/v1/object/public/desktop-releases/
+The test build asks https://127.0.0.1:27811/storage/v1/object/public/desktop-releases/
 latest-{{target}}.json for releases, trusts the fixtures' test CA and verifies packages with the
 fixtures' signing key. Each case serves a release manifest and packages from the local release
 server (tests/support/release_server.py) with the fixture certificate, starts the shell on a
-local listings page (127.0.0.1:47810), answers its dialogs as a person would and checks what the
+local listings page (127.0.0.1:27810), answers its dialogs as a person would and checks what the
 program wrote, showed, downloaded and started.
 """
 import argparse
@@ -24,8 +24,8 @@ import urllib.parse
 from e2e_desktop import (Desktop, button_names, check, fail, texts, wait_for_window,
                          wait_until, wait_window_gone, windows_titled)
 
-PAGE_PORT = 47810
-RELEASE_PORT = 47811
+PAGE_PORT = 27810
+RELEASE_PORT = 27811
 RELEASE_ORIGIN = "https://127.0.0.1:%d" % RELEASE_PORT
 MANIFEST_PATH = "/storage/v1/object/public/desktop-releases/latest-linux.json"
 PACKAGE_PATH = "/packages/Zelvo-1.3.0.zip"

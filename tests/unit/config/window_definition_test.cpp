@@ -96,8 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         AddressCase{"https://zelvo.example/listings", AddressKind::external_url,
                     "https://zelvo.example/listings"},
-        AddressCase{"http://127.0.0.1:47810/listings", AddressKind::external_url,
-                    "http://127.0.0.1:47810/listings"},
+        AddressCase{"http://127.0.0.1:27810/listings", AddressKind::external_url,
+                    "http://127.0.0.1:27810/listings"},
         AddressCase{"HTTPS://Zelvo.Example", AddressKind::external_url, "https://zelvo.example/"},
         AddressCase{"index.html", AddressKind::app_path, "index.html"},
         AddressCase{"pages/about.html", AddressKind::app_path, "pages/about.html"},

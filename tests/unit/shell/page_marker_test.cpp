@@ -38,7 +38,7 @@ struct MarkerFixture : ::testing::Test {
     std::shared_ptr<RecordingHost> host = std::make_shared<RecordingHost>();
     window_shell::Webview webview{
         "main", "main", window_shell::RuntimeLink(loop, std::this_thread::get_id()), host};
-    url::Url page = std::move(url::parse_url("http://127.0.0.1:47810/listings").value());
+    url::Url page = std::move(url::parse_url("http://127.0.0.1:27810/listings").value());
     url::Url other = std::move(url::parse_url("https://other.example/").value());
 };
 

@@ -1,7 +1,7 @@
-#include "fake_backend.hpp"
-#include "fake_plugin.hpp"
 #include "platform/gtk/page_message.hpp"
 #include "platform/window_shell/dialog_plugin.hpp"
+#include "unit/platform/window_shell/fake_backend.hpp"
+#include "unit/platform/window_shell/fake_plugin.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@ constexpr std::string_view key_line =
     "page call dropped: it does not carry this shell's call key\n";
 constexpr std::string_view too_deep_line =
     "page call dropped: its message nests arrays and objects deeper than the limit\n";
-constexpr std::string_view listings = "http://127.0.0.1:47810/listings";
+constexpr std::string_view listings = "http://127.0.0.1:27810/listings";
 
 // Defines nested(depth, kind): `depth` arrays or objects around the number 1.
 constexpr std::string_view nesting_helpers = R"js(

@@ -69,7 +69,10 @@ TEST(DialogRequest, ConversionCopiesEveryFieldTheBackendShows) {
 }
 
 TEST(DialogRequest, WithoutParentWindowTheDialogHasNoOwner) {
-    MessageDialogRequest request{.shell_handle = shell_without_loop()};
+    MessageDialogRequest request{.shell_handle = shell_without_loop(),
+                                 .title = "Careful",
+                                 .message = "Disk almost full",
+                                 .parent_window = std::nullopt};
     EXPECT_FALSE(convert_dialog_request(std::move(request)).owner);
 }
 

@@ -21,8 +21,8 @@ TEST(CallOrigin, JudgesTheDocumentAddress) {
         {"ftp://zelvo.localhost/", CallOrigin::Kind::remote},
         {"http://other.localhost/", CallOrigin::Kind::remote},
         {"http://zelvo.localhost.example/", CallOrigin::Kind::remote},
-        {"http://127.0.0.1:47810/listings", CallOrigin::Kind::remote},
-        {"http://localhost:47810/listings", CallOrigin::Kind::remote},
+        {"http://127.0.0.1:27810/listings", CallOrigin::Kind::remote},
+        {"http://localhost:27810/listings", CallOrigin::Kind::remote},
         {"about:blank", CallOrigin::Kind::remote},
     };
     for (const auto& [text, kind] : cases) {

@@ -1,6 +1,6 @@
 #include "platform/runtime/runtime.hpp"
 #include "shell/startup_hook.hpp"
-#include "task_harness.hpp"
+#include "unit/update/task_harness.hpp"
 
 #include <latch>
 

@@ -11,7 +11,7 @@ namespace {
 
 using testing::built_in_context;
 
-constexpr std::string_view listings = "http://127.0.0.1:47810/listings";
+constexpr std::string_view listings = "http://127.0.0.1:27810/listings";
 constexpr std::string_view own_content = "http://zelvo.localhost/index.html";
 
 url::Url address(std::string_view text) {

@@ -2,8 +2,8 @@
 
 // A fixture whose system temporary folder is a scratch folder of its own.
 
-#include "../archive/archive_test_support.hpp"
 #include "support/sample_release_record.hpp"
+#include "unit/platform/archive/archive_test_support.hpp"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

@@ -17,10 +17,12 @@ TEST(RendezvousChannel, TheReceiverTakesWhatTheSenderHandsOver) {
 
 TEST(RendezvousChannel, ASendThatNobodyTakesFailsAndKeepsNothing) {
     auto channel = make_rendezvous_channel<int>();
-    std::optional<RendezvousReceiver<int>> receiver(std::move(channel.receiver));
     bool delivered = true;
-    std::thread sender([&] { delivered = channel.sender.send(7); });
-    receiver.reset();
+    std::thread sender;
+    {
+        const RendezvousReceiver<int> receiver(std::move(channel.receiver));
+        sender = std::thread([&] { delivered = channel.sender.send(7); });
+    }
     sender.join();
     EXPECT_FALSE(delivered);
 }

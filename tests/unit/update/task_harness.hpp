@@ -10,7 +10,7 @@
 #include "platform/window_shell/updater_plugin.hpp"
 #include "support/minisign_tool.hpp"
 #include "support/release_server_process.hpp"
-#include "unit/dialog/fake_main_thread.hpp"
+#include "unit/platform/window_shell/fake_main_thread.hpp"
 
 #include <cstdio>
 #include <cstdlib>
