@@ -201,7 +201,7 @@ TEST_F(Download, RefusesAPackageChangedAfterSigning) {
 // A large package grows the buffer many times; a Content-Length far below or far above the body
 // changes nothing.
 TEST_F(Download, KeepsALargePackageWhateverItsContentLengthSays) {
-    for (const std::string path :
+    for (const std::string& path :
          {std::string("/files/large.bin"), with_length("large.bin", "1000"),
           with_length("large.bin", "2"), with_length("large.bin", "18446744073709551615")}) {
         auto record = release_at(path);
