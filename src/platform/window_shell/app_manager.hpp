@@ -40,7 +40,7 @@ public:
     const std::vector<PageScript>& page_scripts() const { return page_scripts_; }
     ChannelStore& channels() { return channels_; }
     WindowHost& windows() const { return *windows_; }
-    MessageDialogHost& dialogs() const { return *dialogs_; }
+    const std::shared_ptr<MessageDialogHost>& dialogs() const { return dialogs_; }
 
     // Runs the access resolution on the context's permission authority under its lock.
     template <typename Resolve> auto with_authority(Resolve resolve) const {

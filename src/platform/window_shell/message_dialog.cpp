@@ -77,10 +77,11 @@ void dispatch_dialog_to_main_thread(MessageDialogRequest request,
 
 void show_native_dialog(MessageDialogRequest request, std::optional<std::string> ok_label,
                         DialogAnswerSender sender) {
-    const std::shared_ptr<AppManager> app = ShellInternals::shared_manager(request.shell_handle);
+    const std::shared_ptr<MessageDialogHost> host =
+        ShellInternals::manager(request.shell_handle).dialogs();
     auto pending = std::make_shared<PendingResult>();
     std::future<NativeDialogResult> result = pending->future();
-    app->dialogs().start_dialog(
+    host->start_dialog(
         convert_dialog_request(std::move(request)),
         [pending](NativeDialogResult chosen) { pending->report(std::move(chosen)); });
     pending.reset();

@@ -133,7 +133,7 @@ TEST(Application, TheBackendsHostsAreTheApplicationsFromTheStart) {
     const AppManager& app = ShellInternals::manager(application->handle);
 
     EXPECT_EQ(&app.windows(), shell.windows.get());
-    EXPECT_EQ(&app.dialogs(), shell.dialogs.get());
+    EXPECT_EQ(app.dialogs(), shell.dialogs);
 }
 
 struct WindowListCase {
