@@ -1,10 +1,10 @@
 #include "shell/shell_main.hpp"
 
 #include "config/compiled_assets.hpp"
-#include "platform/gtk/run_shell.hpp"
 #include "platform/os/exit_process.hpp"
 #include "platform/window_shell/dialog_plugin.hpp"
 #include "platform/window_shell/failure_report.hpp"
+#include "platform/window_shell/run_shell.hpp"
 #include "platform/window_shell/updater_plugin.hpp"
 #include "shell/context_thread.hpp"
 #include "shell/fault_injection.hpp"
@@ -49,7 +49,7 @@ void shell_main() {
     }
     inject_updater_settings_fault(*context);
 
-    auto ran = gtk::run_shell(std::move(builder), std::move(*context));
+    auto ran = window_shell::run_shell(std::move(builder), std::move(*context));
     if (!ran) {
         window_shell::fail_startup(fmt::format("{}: {}", run_failure, ran.error().text));
     }

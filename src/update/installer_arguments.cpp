@@ -2,7 +2,7 @@
 
 #include "platform/text/utf8.hpp"
 
-#include <cstdlib>
+#include <utility>
 
 namespace zelvo::update {
 namespace {
@@ -19,9 +19,6 @@ constexpr std::string_view msi_install_argument = "/i";
 constexpr std::string_view msi_prompt_restart_argument = "/promptrestart";
 constexpr std::string_view msi_auto_launch_property = "AUTOLAUNCHAPP=True";
 constexpr std::string_view msi_launch_arguments_name = "LAUNCHAPPARGS=";
-constexpr std::string_view system_root_variable = "SYSTEMROOT";
-constexpr std::string_view msi_runner_below_system_root = "\\System32\\msiexec.exe";
-constexpr std::string_view msi_runner_name = "msiexec.exe";
 constexpr std::string_view msi_empty_argument = "\"\"\"\"";
 constexpr std::string_view msi_escaped_quote = "\"\"\"\"";
 constexpr std::string_view msi_inner_quote = "\"\"";
@@ -41,7 +38,7 @@ std::vector<std::string> exe_mode_arguments(InstallMode mode) {
     case InstallMode::passive:
         return {std::string(passive_argument), std::string(restart_argument)};
     }
-    return {};
+    std::unreachable();
 }
 
 std::string_view msi_mode_argument(InstallMode mode) {
@@ -53,7 +50,7 @@ std::string_view msi_mode_argument(InstallMode mode) {
     case InstallMode::passive:
         return msi_passive_argument;
     }
-    return msi_passive_argument;
+    std::unreachable();
 }
 
 std::string quote_exe_installer_argument(std::string_view argument) {
@@ -111,16 +108,6 @@ std::string quote_msi_property_argument(std::string_view argument) {
     out += escaped;
     out += msi_inner_quote;
     return out;
-}
-
-std::string msi_runner_path() {
-    const char* system_root = std::getenv(std::string(system_root_variable).c_str());
-    if (system_root == nullptr || !is_valid_utf8(system_root)) {
-        return std::string(msi_runner_name);
-    }
-    std::string path = system_root;
-    path += msi_runner_below_system_root;
-    return path;
 }
 
 std::vector<std::string>

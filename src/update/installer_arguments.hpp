@@ -27,10 +27,6 @@ std::string quote_exe_installer_argument(std::string_view argument);
 // each side.
 std::string quote_msi_property_argument(std::string_view argument);
 
-// The program that runs MSI packages: SYSTEMROOT (when set and valid UTF-8) followed by
-// "\System32\msiexec.exe", else "msiexec.exe".
-std::string msi_runner_path();
-
 // The mode arguments, "/UPDATE", "/ARGS", each launch argument quoted, then the installer
 // arguments unchanged. `launch_arguments` excludes the program's own path.
 std::vector<std::string>

@@ -1,5 +1,6 @@
 #include "update/installer_command.hpp"
 
+#include "platform/os/process_launch.hpp"
 #include "update/installer_arguments.hpp"
 
 #include <span>

@@ -5,6 +5,8 @@
 #include "config/app_context.hpp"
 #include "platform/gtk/event_loop_proxy.hpp"
 #include "platform/gtk/message_dialog.hpp"
+#include "platform/gtk/window_host.hpp"
+#include "platform/window_shell/app_manager.hpp"
 #include "platform/window_shell/dialog_service.hpp"
 
 #include <cstdio>
@@ -79,8 +81,15 @@ int main(int argc, char** argv) {
     auto state = std::make_shared<EventLoopState>();
     const RuntimeLink link(std::make_shared<gtk::GtkEventLoopProxy>(state),
                            std::this_thread::get_id());
-    auto app = std::make_shared<AppManager>(std::move(build_app_context(CompiledAssets{}).value()));
-    app->dialogs = std::make_shared<gtk::GtkMessageDialogHost>();
+    auto app = std::make_shared<AppManager>(
+        std::move(build_app_context(CompiledAssets{}).value()),
+        std::vector<std::unique_ptr<Plugin>>{}, nullptr, std::string(),
+        Backend{.bridge_transport = {},
+                .make_window_host =
+                    [link](AppManager& manager) {
+                        return std::make_shared<gtk::GtkWindowHost>(manager, link, [] {});
+                    },
+                .dialogs = std::make_shared<gtk::GtkMessageDialogHost>()});
     const DialogService service(ShellHandle{link, app, state});
 
     MessageDialogRequest request =

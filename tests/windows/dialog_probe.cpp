@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <future>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -204,10 +205,16 @@ int show_message_dialog(const std::vector<std::string>& arguments) {
 
     std::thread describer(describe_dialog_when_shown, description.title);
     std::promise<bool> answer;
-    auto started = start_native_dialog(std::move(description), buttons->ok_label,
-                                       [&answer](bool value) { answer.set_value(value); });
-    if (!started) {
-        print_line("spawn failed\t" + describe_thread_spawn_error(started.error()));
+    std::optional<std::string> spawn_failure;
+    TaskDialogHost host([&spawn_failure](const ThreadSpawnError& error) {
+        spawn_failure = describe_thread_spawn_error(error);
+    });
+    host.start_dialog(std::move(description),
+                      [&answer, ok_label = buttons->ok_label](NativeDialogResult result) {
+                          answer.set_value(dialog_answer(result, ok_label));
+                      });
+    if (spawn_failure) {
+        print_line("spawn failed\t" + *spawn_failure);
         describer.join();
         return 1;
     }

@@ -1,4 +1,4 @@
-#include "platform/win32/msi_runner.hpp"
+#include "platform/os/process_launch.hpp"
 #include "test_support.hpp"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,4 @@
-#include "platform/win32/msi_runner.hpp"
-#include "platform/win32/shell_open.hpp"
+#include "platform/os/process_launch.hpp"
 #include "platform/win32/utf16.hpp"
 #include "test_support.hpp"
 

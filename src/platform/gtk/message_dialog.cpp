@@ -80,7 +80,7 @@ GtkMessageType message_type_of(DialogKind kind) {
     case DialogKind::error:
         return GTK_MESSAGE_ERROR;
     }
-    return GTK_MESSAGE_INFO;
+    std::unreachable();
 }
 
 std::string_view icon_name_of(DialogKind kind) {
@@ -92,7 +92,7 @@ std::string_view icon_name_of(DialogKind kind) {
     case DialogKind::error:
         return error_icon;
     }
-    return information_icon;
+    std::unreachable();
 }
 
 // GTK 3 message dialogs show no icon of their own: the kind's icon goes before the text.

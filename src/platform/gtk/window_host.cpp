@@ -1,9 +1,9 @@
 #include "platform/gtk/window_host.hpp"
 
 #include "platform/gtk/page_message.hpp"
+#include "platform/gtk/page_transport.hpp"
 #include "platform/gtk/script_engine.hpp"
 #include "platform/gtk/web_data.hpp"
-#include "platform/window_shell/bridge_script.hpp"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -108,7 +108,7 @@ make_content_manager(const std::vector<window_shell::PageScript>& scripts) {
         webkit_user_content_manager_add_script(manager, user_script);
         webkit_user_script_unref(user_script);
     }
-    const std::string handler(window_shell::bridge_handler_name);
+    const std::string handler(bridge_handler_name);
     webkit_user_content_manager_register_script_message_handler_with_reply(manager, handler.c_str(),
                                                                            nullptr);
     return manager;
@@ -156,12 +156,16 @@ struct StartAddress {
 
 StartAddress start_address_of(const PageAddress& address) {
     if (const auto* path = std::get_if<AppPath>(&address)) {
-        return {{}, fmt::format(fmt::runtime(app_path_template), path->path)};
+        return {{}, fmt::format(app_path_template, path->path)};
     }
     if (const auto* external = std::get_if<ExternalUrl>(&address)) {
         return {external->url.href(), std::nullopt};
     }
     return {std::get<CustomSchemeUrl>(address).url.href(), std::nullopt};
+}
+
+window_shell::ShellError window_creation_error(std::string text) {
+    return {window_shell::ShellErrorKind::window_creation, std::move(text)};
 }
 
 } // namespace
@@ -174,36 +178,37 @@ GtkWindowHost::Entry* GtkWindowHost::find(std::string_view label) const {
     return found == entries_.end() ? nullptr : found->get();
 }
 
-std::expected<void, std::string> GtkWindowHost::create_window(const WindowDefinition& definition) {
+std::expected<void, window_shell::ShellError>
+GtkWindowHost::create_window(const WindowDefinition& definition) {
     if (find(definition.label) != nullptr) {
         return std::unexpected(
-            fmt::format(fmt::runtime(duplicate_label_template), definition.label));
+            window_creation_error(fmt::format(duplicate_label_template, definition.label)));
     }
     Entry* parent = nullptr;
     if (definition.parent_label) {
         parent = find(*definition.parent_label);
         if (parent == nullptr) {
-            return std::unexpected(
-                fmt::format(fmt::runtime(unknown_parent_template), *definition.parent_label));
+            return std::unexpected(window_creation_error(
+                fmt::format(unknown_parent_template, *definition.parent_label)));
         }
     }
     const StartAddress start = start_address_of(definition.start_url);
     if (start.error) {
-        return std::unexpected(*start.error);
+        return std::unexpected(window_creation_error(*start.error));
     }
 
     GtkWindow* window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
     apply_size(window, definition);
     apply_window_switches(window, definition);
-    if (app_.context.window_icon) {
-        apply_icon(window, *app_.context.window_icon);
+    if (app_.context().window_icon) {
+        apply_icon(window, *app_.context().window_icon);
     }
     if (parent != nullptr) {
         gtk_window_set_transient_for(window, GTK_WINDOW(parent->window));
     }
 
-    WebKitWebContext* context = web_context_for(definition, app_.context.settings.app_id);
-    WebKitUserContentManager* content = make_content_manager(app_.page_scripts);
+    WebKitWebContext* context = web_context_for(definition, app_.context().settings.app_id);
+    WebKitUserContentManager* content = make_content_manager(app_.page_scripts());
     auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
                                               "user-content-manager", content, nullptr));
     g_object_unref(context);
@@ -212,7 +217,7 @@ std::expected<void, std::string> GtkWindowHost::create_window(const WindowDefini
     auto& entry = *entries_.emplace_back(
         std::make_unique<Entry>(Entry{this, definition.label, GTK_WIDGET(window), view}));
     const std::string message_signal =
-        fmt::format("{}{}", message_signal_prefix, window_shell::bridge_handler_name);
+        fmt::format("{}{}", message_signal_prefix, bridge_handler_name);
     g_signal_connect(content, message_signal.c_str(), G_CALLBACK(on_page_call), &entry);
     g_object_unref(content);
     g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), &entry);
@@ -243,7 +248,7 @@ int GtkWindowHost::on_page_call(WebKitUserContentManager*, JSCValue* value,
 }
 
 void GtkWindowHost::report_page_load(const Entry& entry, PageLoadPhase phase) {
-    const auto& hook = app_.page_load_hook;
+    const auto& hook = app_.page_load_hook();
     if (!hook) {
         return;
     }

@@ -30,8 +30,8 @@ public:
           on_last_window_closed_(std::move(on_last_window_closed)) {}
     ~GtkWindowHost() override;
 
-    // Creates the window and its web view, which starts navigating to the start address.
-    std::expected<void, std::string> create_window(const WindowDefinition& definition);
+    std::expected<void, window_shell::ShellError>
+    create_window(const WindowDefinition& definition) override;
 
     void evaluate_script(std::string_view webview_label, std::string script) override;
     // Destroys every window without treating it as the user's last close: the process is about

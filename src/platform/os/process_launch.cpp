@@ -1,8 +1,10 @@
 #include "platform/os/process_launch.hpp"
 
 #include "platform/os/windows_command_line.hpp"
+#include "platform/text/utf8.hpp"
 
 #include <csignal>
+#include <cstdlib>
 #include <spawn.h>
 #include <vector>
 
@@ -10,6 +12,10 @@ extern char** environ;
 
 namespace zelvo {
 namespace {
+
+constexpr const char* system_root_variable = "SYSTEMROOT";
+constexpr std::string_view msi_runner_below_system_root = "\\System32\\msiexec.exe";
+constexpr std::string_view msi_runner_name = "msiexec.exe";
 
 // Attributes of a process that starts afresh: a session of its own, so the end of ours or of
 // our terminal does not take it along, an empty signal mask and default signal handling.
@@ -52,6 +58,16 @@ void shell_open(const std::string& file, std::string_view parameters) {
     const DetachedSpawnAttributes attributes;
     pid_t child = 0;
     posix_spawnp(&child, file.c_str(), nullptr, attributes.get(), argv.data(), environ);
+}
+
+std::string msi_runner_path() {
+    const char* system_root = std::getenv(system_root_variable);
+    if (system_root == nullptr || !is_valid_utf8(system_root)) {
+        return std::string(msi_runner_name);
+    }
+    std::string path = system_root;
+    path += msi_runner_below_system_root;
+    return path;
 }
 
 } // namespace zelvo

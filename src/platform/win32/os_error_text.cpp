@@ -36,13 +36,13 @@ std::string system_error_message(int code) {
                                          static_cast<DWORD>(buffer.size()), nullptr);
     if (written == 0) {
         const DWORD format_error = GetLastError();
-        return fmt::format(fmt::runtime(no_message_template), code, format_error);
+        return fmt::format(no_message_template, code, format_error);
     }
     return message_from_utf16(code, std::wstring_view(buffer.data(), written));
 }
 
 std::string describe_os_error(int code) {
-    return fmt::format(fmt::runtime(os_error_template), system_error_message(code), code);
+    return fmt::format(os_error_template, system_error_message(code), code);
 }
 
 std::string message_from_utf16(int code, std::wstring_view written) {
@@ -51,7 +51,7 @@ std::string message_from_utf16(int code, std::wstring_view written) {
         end == std::wstring_view::npos ? std::wstring_view() : written.substr(0, end + 1);
     std::optional<std::string> text = to_utf8(message);
     if (!text) {
-        return fmt::format(fmt::runtime(invalid_message_template), code);
+        return fmt::format(invalid_message_template, code);
     }
     return *std::move(text);
 }

@@ -1,25 +1,27 @@
 #include "platform/win32/shell_open.hpp"
 
+#include "platform/os/process_launch.hpp"
 #include "platform/win32/utf16.hpp"
 #include "platform/win32/windows_headers.hpp"
 
-#include <string>
-
-namespace zelvo::win32 {
+namespace zelvo {
+namespace win32 {
 namespace {
 
 constexpr const wchar_t* open_verb = L"open";
 
 } // namespace
 
-void shell_open(std::string_view file, std::string_view parameters) {
-    const std::wstring wide_file = to_utf16(file);
-    const std::wstring wide_parameters = to_utf16(parameters);
-    shell_open(wide_file.c_str(), wide_parameters.c_str());
-}
-
-void shell_open(const wchar_t* file, const wchar_t* parameters) {
+void shell_execute_open(const wchar_t* file, const wchar_t* parameters) {
     ShellExecuteW(nullptr, open_verb, file, parameters, nullptr, SW_SHOW);
 }
 
-} // namespace zelvo::win32
+} // namespace win32
+
+void shell_open(const std::string& file, std::string_view parameters) {
+    const std::wstring wide_file = win32::to_utf16(file);
+    const std::wstring wide_parameters = win32::to_utf16(parameters);
+    win32::shell_execute_open(wide_file.c_str(), wide_parameters.c_str());
+}
+
+} // namespace zelvo

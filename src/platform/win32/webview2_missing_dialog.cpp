@@ -20,7 +20,7 @@ constexpr const wchar_t* paragraph_break = L"\n\n";
 
 HRESULT CALLBACK open_clicked_link(HWND, UINT notification, WPARAM, LPARAM link, LONG_PTR) {
     if (notification == TDN_HYPERLINK_CLICKED) {
-        shell_open(reinterpret_cast<const wchar_t*>(link), nullptr);
+        shell_execute_open(reinterpret_cast<const wchar_t*>(link), nullptr);
     }
     return S_OK;
 }

@@ -1,8 +1,9 @@
 #include "platform/window_shell/application.hpp"
 
+#include "platform/window_shell/app_manager.hpp"
 #include "platform/window_shell/bridge_script.hpp"
 #include "platform/window_shell/call_key.hpp"
-#include "platform/window_shell/process_environment.hpp"
+#include "platform/window_shell/failure_report.hpp"
 
 #include <fmt/format.h>
 
@@ -13,18 +14,19 @@ constexpr std::string_view configuration_error_template =
     "invalid configuration at plugins > {}: {}";
 constexpr std::string_view call_key_error_template = "cannot draw the call key: {}";
 constexpr std::string_view prototype_freeze_script = "Object.freeze(Object.prototype)";
+constexpr std::string_view setup_failure_template = "Failed to setup app: {}";
 
 std::expected<void, ShellError> set_up_plugins(const ShellHandle& shell) {
-    const auto& settings = shell.app_manager->context.settings.plugins;
+    const AppManager& app = ShellInternals::manager(shell);
+    const auto& settings = app.context().settings.plugins;
     const JsonValue no_settings;
-    for (const auto& plugin : shell.app_manager->plugins) {
+    for (const auto& plugin : app.plugins()) {
         const auto entry = settings.find(std::string(plugin->name()));
         const JsonValue& value = entry == settings.end() ? no_settings : entry->second;
         if (auto done = plugin->setup(shell, value); !done) {
-            return std::unexpected(
-                ShellError{ShellErrorKind::configuration,
-                           fmt::format(fmt::runtime(configuration_error_template), plugin->name(),
-                                       done.error())});
+            return std::unexpected(ShellError{
+                ShellErrorKind::configuration,
+                fmt::format(configuration_error_template, plugin->name(), done.error())});
         }
     }
     return {};
@@ -33,10 +35,11 @@ std::expected<void, ShellError> set_up_plugins(const ShellHandle& shell) {
 } // namespace
 
 std::vector<PageScript> assemble_page_scripts(std::string_view call_key,
+                                              std::string_view bridge_transport,
                                               const std::vector<std::unique_ptr<Plugin>>& plugins,
                                               const AppContext& context) {
     std::vector<PageScript> scripts;
-    scripts.push_back({make_bridge_script(call_key), ScriptFrames::all});
+    scripts.push_back({make_bridge_script(call_key, bridge_transport), ScriptFrames::all});
     if (context.settings.app.security.prototype_freeze) {
         scripts.push_back({std::string(prototype_freeze_script), ScriptFrames::all});
     }
@@ -55,37 +58,58 @@ std::vector<PageScript> assemble_page_scripts(std::string_view call_key,
 
 std::expected<Application, ShellError> build_application(ShellBuilder builder, AppContext context,
                                                          RuntimeLink runtime_link,
-                                                         std::shared_ptr<EventLoopState> state) {
+                                                         std::shared_ptr<EventLoopState> state,
+                                                         Backend backend) {
     auto call_key = draw_call_key();
     if (!call_key) {
-        return std::unexpected(ShellError{ShellErrorKind::random_source,
-                                          fmt::format(fmt::runtime(call_key_error_template),
-                                                      describe_io_error(call_key.error()))});
+        return std::unexpected(
+            ShellError{ShellErrorKind::random_source,
+                       fmt::format(call_key_error_template, describe_io_error(call_key.error()))});
     }
     ShellParts parts = std::move(builder).into_parts();
-    auto app = std::make_shared<AppManager>(std::move(context));
-    app->plugins = std::move(parts.plugins);
-    app->page_load_hook = std::move(parts.page_load_hook);
-    app->call_key = std::move(*call_key);
-    app->content = content_addresses_of(app->context.settings);
-    app->services.manage(std::make_shared<ProcessEnvironment>(current_process_environment()));
+    auto app = std::make_shared<AppManager>(std::move(context), std::move(parts.plugins),
+                                            std::move(parts.page_load_hook), std::move(*call_key),
+                                            std::move(backend));
 
     Application application{{std::move(runtime_link), app, std::move(state)},
                             std::move(parts.startup_hook)};
     if (auto done = set_up_plugins(application.handle); !done) {
         return std::unexpected(done.error());
     }
-    app->page_scripts = assemble_page_scripts(app->call_key, app->plugins, app->context);
+    app->set_page_scripts(assemble_page_scripts(app->call_key(), app->bridge_transport(),
+                                                app->plugins(), app->context()));
     return application;
 }
 
+std::expected<void, ShellError> open_configured_windows(const Application& application) {
+    const AppManager& app = ShellInternals::manager(application.handle);
+    for (const auto& definition : app.context().settings.app.window_list) {
+        if (!definition.create_at_startup) {
+            continue;
+        }
+        if (auto created = app.windows().create_window(definition); !created) {
+            return created;
+        }
+    }
+    return {};
+}
+
 std::expected<void, ShellError> finish_startup(Application& application) {
-    application.handle.app_manager->context.assets->prepare_assets();
+    ShellInternals::manager(application.handle).context().assets->prepare_assets();
     StartupHook hook = std::exchange(application.startup_hook, nullptr);
     if (!hook) {
         return {};
     }
     return hook(application.handle);
+}
+
+void start_application(Application& application) {
+    if (auto opened = open_configured_windows(application); !opened) {
+        fail_startup(fmt::format(setup_failure_template, opened.error().text));
+    }
+    if (auto started = finish_startup(application); !started) {
+        fail_startup(fmt::format(setup_failure_template, started.error().text));
+    }
 }
 
 } // namespace zelvo::window_shell

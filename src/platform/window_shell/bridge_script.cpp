@@ -5,11 +5,10 @@
 namespace zelvo::window_shell {
 namespace {
 
-// {0}: the call key, {1}: the message handler's name. Braces of the script are doubled.
+// {0}: the call key, {1}: the backend's transport. Braces of the script are doubled.
 constexpr std::string_view bridge_template = R"js((function () {{
   if (window.__ZELVO_INTERNALS__) {{ return; }}
-  var handler = window.webkit.messageHandlers.{1};
-  var post = handler.postMessage.bind(handler);
+  var post = {1};
   var key = "{0}";
   var nextId = 1;
   function invoke(cmd, payload, options) {{
@@ -47,8 +46,8 @@ constexpr std::string_view bridge_template = R"js((function () {{
 
 } // namespace
 
-std::string make_bridge_script(std::string_view call_key) {
-    return fmt::format(fmt::runtime(bridge_template), call_key, bridge_handler_name);
+std::string make_bridge_script(std::string_view call_key, std::string_view transport) {
+    return fmt::format(bridge_template, call_key, transport);
 }
 
 } // namespace zelvo::window_shell

@@ -15,8 +15,9 @@ constexpr std::string_view key_mismatch_line =
 constexpr std::string_view too_deep_line =
     "page call dropped: its message nests arrays and objects deeper than the limit\n";
 
-CallAnswer reject(std::string_view text_template, std::string_view name) {
-    return std::unexpected(JsonValue(fmt::format(fmt::runtime(text_template), name)));
+template <typename... Args>
+CallAnswer reject(fmt::format_string<Args...> text_template, Args&&... args) {
+    return std::unexpected(JsonValue(fmt::format(text_template, std::forward<Args>(args)...)));
 }
 
 struct AccessDecision {
@@ -24,13 +25,13 @@ struct AccessDecision {
     bool has_app_grants = false;
 };
 
-AccessDecision resolve_access(AppManager& app, const CallerInfo& caller, std::string_view command,
-                              const CallOrigin& origin) {
-    const std::lock_guard lock(app.authority_lock);
-    const auto& authority = app.context.permission_authority;
-    return {resolve_command_access(authority, command, caller.window_label, caller.webview_label,
-                                   origin),
-            authority.has_app_grants};
+AccessDecision resolve_access(const AppManager& app, const CallerInfo& caller,
+                              std::string_view command, const CallOrigin& origin) {
+    return app.with_authority([&](const PermissionAuthority& authority) {
+        return AccessDecision{resolve_command_access(authority, command, caller.window_label,
+                                                     caller.webview_label, origin),
+                              authority.has_app_grants};
+    });
 }
 
 std::optional<CallAnswer> dispatch_plugin_command(AppManager& app, const CallerInfo& caller,
@@ -41,11 +42,11 @@ std::optional<CallAnswer> dispatch_plugin_command(AppManager& app, const CallerI
         if (name.command != channel_fetch_part) {
             return std::nullopt;
         }
-        return fetch_channel_data(app.channels, request);
+        return fetch_channel_data(app.channels(), request);
     }
     const auto plugin = std::ranges::find_if(
-        app.plugins, [&](const auto& known) { return known->name() == name.plugin; });
-    if (plugin == app.plugins.end()) {
+        app.plugins(), [&](const auto& known) { return known->name() == name.plugin; });
+    if (plugin == app.plugins().end()) {
         return std::nullopt;
     }
     return (*plugin)->handle_command({name.command, request, caller, grants});
@@ -67,7 +68,7 @@ std::optional<PluginCommandName> split_plugin_command(std::string_view name) {
 }
 
 bool check_call_key(const AppManager& app, std::optional<std::string_view> key) {
-    if (key == app.call_key) {
+    if (key == app.call_key()) {
         return true;
     }
     std::fputs(key_mismatch_line.data(), stderr);
@@ -80,7 +81,7 @@ void drop_too_deep_message() {
 
 std::optional<CallAnswer> handle_page_call(AppManager& app, const CallerInfo& caller,
                                            const InvokeRequest& request) {
-    const CallOrigin origin = judge_call_origin(caller.document_url, app.content);
+    const CallOrigin origin = judge_call_origin(caller.document_url, app.content());
     if (!check_call_key(app, request.key)) {
         return std::nullopt;
     }

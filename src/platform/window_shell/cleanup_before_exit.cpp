@@ -1,3 +1,4 @@
+#include "platform/window_shell/app_manager.hpp"
 #include "platform/window_shell/shell_handle.hpp"
 
 #include <chrono>
@@ -9,30 +10,25 @@ namespace {
 // How often a waiting worker looks whether the event loop has ended meanwhile.
 constexpr std::chrono::milliseconds loop_end_check_interval{50};
 
-void destroy_windows(AppManager& app) {
-    if (app.windows) {
-        app.windows->destroy_all();
-    }
-}
-
 } // namespace
 
 void cleanup_before_exit(const ShellHandle& shell) {
-    if (shell.runtime_link.on_main_thread()) {
-        destroy_windows(*shell.app_manager);
+    if (shell.on_main_thread()) {
+        ShellInternals::manager(shell).windows().destroy_all();
         return;
     }
     auto done = std::make_shared<std::promise<void>>();
     auto finished = done->get_future();
-    const auto posted = shell.runtime_link.post([app = shell.app_manager, done] {
-        destroy_windows(*app);
-        done->set_value();
-    });
+    const auto posted =
+        shell.post_to_main_thread([app = ShellInternals::shared_manager(shell), done] {
+            app->windows().destroy_all();
+            done->set_value();
+        });
     if (!posted) {
         return;
     }
     while (finished.wait_for(loop_end_check_interval) != std::future_status::ready) {
-        if (shell.event_loop_state->ended) {
+        if (shell.event_loop_ended()) {
             return;
         }
     }

@@ -1,5 +1,6 @@
 #include "platform/window_shell/dialog_plugin.hpp"
 
+#include "platform/window_shell/app_manager.hpp"
 #include "platform/window_shell/dialog_service.hpp"
 
 namespace zelvo::window_shell {
@@ -19,7 +20,7 @@ public:
     std::string_view name() const override { return dialog_plugin_name; }
 
     std::expected<void, std::string> setup(const ShellHandle& shell, const JsonValue&) override {
-        shell.app_manager->services.manage(std::make_shared<DialogService>(shell));
+        ShellInternals::manager(shell).services().manage(std::make_shared<DialogService>(shell));
         return {};
     }
 

@@ -14,12 +14,10 @@ class DialogService {
 public:
     // The service lives among the application manager's managed services, so it refers to the
     // manager weakly: a strong reference would keep the manager and the service alive forever.
-    explicit DialogService(const ShellHandle& shell)
-        : runtime_link_(shell.runtime_link), app_manager_(shell.app_manager),
-          event_loop_state_(shell.event_loop_state) {}
+    explicit DialogService(const ShellHandle& shell);
 
     // A clone of the service's shell handle.
-    ShellHandle shell() const { return {runtime_link_, app_manager_.lock(), event_loop_state_}; }
+    ShellHandle shell() const;
 
     // A request for the message with the defaults: a clone of the service's shell handle, the
     // product name as title, one OK button, no owner window, the information icon.

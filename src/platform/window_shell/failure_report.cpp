@@ -61,7 +61,7 @@ const std::string& current_thread_name() {
 void write_failure_report(std::string_view message, const std::source_location& location) {
     const std::string report = fmt::format(
         "\n{}{}\n",
-        fmt::format(fmt::runtime(thread_line_template), current_thread_name(), gettid(),
+        fmt::format(thread_line_template, current_thread_name(), gettid(),
                     relative_source_path(location.file_name()), location.line(), location.column()),
         message);
     std::fputs(report.c_str(), stderr);

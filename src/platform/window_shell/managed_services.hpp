@@ -18,12 +18,17 @@ public:
     }
 
     template <typename T> std::shared_ptr<T> find() const {
+        return std::static_pointer_cast<T>(find(typeid(T)));
+    }
+
+    // The service stored under the type; nothing when none is.
+    std::shared_ptr<void> find(std::type_index type) const {
         const std::lock_guard lock(mutex_);
-        const auto found = services_.find(typeid(T));
+        const auto found = services_.find(type);
         if (found == services_.end()) {
             return nullptr;
         }
-        return std::static_pointer_cast<T>(found->second);
+        return found->second;
     }
 
 private:

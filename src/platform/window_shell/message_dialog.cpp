@@ -1,6 +1,7 @@
 #include "platform/window_shell/message_dialog.hpp"
 
 #include "platform/os/io_error.hpp"
+#include "platform/window_shell/app_manager.hpp"
 #include "platform/window_shell/failure_report.hpp"
 
 #include <fmt/format.h>
@@ -68,22 +69,21 @@ void dispatch_dialog_to_main_thread(MessageDialogRequest request,
                                     DialogAnswerSender sender) {
     const ShellHandle shell = request.shell_handle;
     // When the loop refuses the closure, releasing it closes the channel; nothing else to do.
-    (void)shell.runtime_link.post([request = std::move(request), ok_label = std::move(ok_label),
-                                   sender = std::move(sender)]() mutable {
+    (void)shell.post_to_main_thread([request = std::move(request), ok_label = std::move(ok_label),
+                                     sender = std::move(sender)]() mutable {
         show_native_dialog(std::move(request), std::move(ok_label), std::move(sender));
     });
 }
 
 void show_native_dialog(MessageDialogRequest request, std::optional<std::string> ok_label,
                         DialogAnswerSender sender) {
-    const std::shared_ptr<MessageDialogHost> host = request.shell_handle.app_manager->dialogs;
+    const std::shared_ptr<MessageDialogHost> host =
+        ShellInternals::manager(request.shell_handle).dialogs();
     auto pending = std::make_shared<PendingResult>();
     std::future<NativeDialogResult> result = pending->future();
-    if (host) {
-        host->start_dialog(
-            convert_dialog_request(std::move(request)),
-            [pending](NativeDialogResult chosen) { pending->report(std::move(chosen)); });
-    }
+    host->start_dialog(
+        convert_dialog_request(std::move(request)),
+        [pending](NativeDialogResult chosen) { pending->report(std::move(chosen)); });
     pending.reset();
     start_answer_thread(std::move(result), std::move(ok_label), std::move(sender));
 }

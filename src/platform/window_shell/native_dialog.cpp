@@ -1,5 +1,7 @@
 #include "platform/window_shell/native_dialog.hpp"
 
+#include <utility>
+
 namespace zelvo::window_shell {
 
 bool dialog_answer(const NativeDialogResult& result, const std::optional<std::string>& ok_label) {
@@ -13,7 +15,7 @@ bool dialog_answer(const NativeDialogResult& result, const std::optional<std::st
     case NativeDialogResult::Kind::custom:
         return ok_label.has_value() && result.label == *ok_label;
     }
-    return false;
+    std::unreachable();
 }
 
 } // namespace zelvo::window_shell

@@ -1,7 +1,7 @@
 #include "platform/window_shell/updater_plugin.hpp"
 
 #include "config/updater_settings.hpp"
-#include "platform/window_shell/shell_handle.hpp"
+#include "platform/window_shell/app_manager.hpp"
 
 namespace zelvo::window_shell {
 namespace {
@@ -16,7 +16,8 @@ public:
         if (!config) {
             return std::unexpected(describe_updater_settings_error(config.error()));
         }
-        shell.app_manager->services.manage(std::make_shared<UpdaterConfig>(std::move(*config)));
+        ShellInternals::manager(shell).services().manage(
+            std::make_shared<UpdaterConfig>(std::move(*config)));
         return {};
     }
 };

@@ -8,6 +8,10 @@
 #include <string>
 #include <string_view>
 
+namespace zelvo {
+struct WindowDefinition;
+} // namespace zelvo
+
 namespace zelvo::window_shell {
 
 // The backend's windows and web views, as the backend-neutral layer reaches them. Called on the
@@ -15,6 +19,9 @@ namespace zelvo::window_shell {
 class WindowHost {
 public:
     virtual ~WindowHost() = default;
+    // Creates the window and its web view, which starts navigating to the start address. Fails
+    // with a window_creation error.
+    virtual std::expected<void, ShellError> create_window(const WindowDefinition& definition) = 0;
     // Hands the script to the web view for asynchronous execution in its current document;
     // nothing happens when no web view has that label.
     virtual void evaluate_script(std::string_view webview_label, std::string script) = 0;

@@ -26,6 +26,9 @@ public:
 
 class RecordingHost final : public window_shell::WindowHost {
 public:
+    std::expected<void, window_shell::ShellError> create_window(const WindowDefinition&) override {
+        return {};
+    }
     void evaluate_script(std::string_view, std::string script) override {
         scripts.push_back(std::move(script));
     }

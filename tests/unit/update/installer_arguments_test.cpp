@@ -1,6 +1,5 @@
 #include "update/installer_arguments.hpp"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace zelvo::update {
@@ -98,37 +97,6 @@ TEST(InstallerArgumentsTest, JoinsWithTheSeparator) {
     EXPECT_EQ(join_arguments(Texts{"one"}, " "), "one");
     EXPECT_EQ(join_arguments(Texts{"one", "", "three"}, " "), "one  three");
     EXPECT_EQ(join_arguments(Texts{"a", "b"}, ", "), "a, b");
-}
-
-// Restores SYSTEMROOT when the test ends.
-class SystemRootTest : public ::testing::Test {
-protected:
-    SystemRootTest() {
-        if (const char* value = std::getenv("SYSTEMROOT")) {
-            saved_ = value;
-        }
-    }
-    ~SystemRootTest() override {
-        if (saved_) {
-            ::setenv("SYSTEMROOT", saved_->c_str(), 1);
-        } else {
-            ::unsetenv("SYSTEMROOT");
-        }
-    }
-
-private:
-    std::optional<std::string> saved_;
-};
-
-TEST_F(SystemRootTest, MsiRunnerFollowsSystemRoot) {
-    ::setenv("SYSTEMROOT", "C:\\Windows", 1);
-    EXPECT_EQ(msi_runner_path(), "C:\\Windows\\System32\\msiexec.exe");
-    ::setenv("SYSTEMROOT", "D:\\Win\\", 1);
-    EXPECT_EQ(msi_runner_path(), "D:\\Win\\\\System32\\msiexec.exe");
-    ::setenv("SYSTEMROOT", "C:\\Bad\xFF", 1);
-    EXPECT_EQ(msi_runner_path(), "msiexec.exe");
-    ::unsetenv("SYSTEMROOT");
-    EXPECT_EQ(msi_runner_path(), "msiexec.exe");
 }
 
 } // namespace

@@ -72,13 +72,17 @@ build_task_shell(const std::optional<std::string>& endpoint,
     }
     builder.register_plugin(window_shell::make_dialog_plugin());
     const std::thread::id main_thread = loop->id();
-    auto application = window_shell::build_application(
-        std::move(builder), std::move(context),
-        window_shell::RuntimeLink(std::move(loop), main_thread), std::move(state));
+    window_shell::Backend backend{
+        .bridge_transport = {},
+        .make_window_host = [](window_shell::AppManager&) { return std::make_shared<NoWindows>(); },
+        .dialogs = std::move(dialogs)};
+    auto application =
+        window_shell::build_application(std::move(builder), std::move(context),
+                                        window_shell::RuntimeLink(std::move(loop), main_thread),
+                                        std::move(state), std::move(backend));
     if (!application) {
         throw std::runtime_error(application.error().text);
     }
-    application->handle.app_manager->dialogs = std::move(dialogs);
     return application->handle;
 }
 

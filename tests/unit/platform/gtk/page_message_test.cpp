@@ -43,7 +43,7 @@ protected:
 
     void TearDown() override { g_object_unref(script_context_); }
 
-    AppManager& app() { return *application_->handle.app_manager; }
+    AppManager& app() { return ShellInternals::manager(application_->handle); }
 
     JSCValue* evaluate(const std::string& script) {
         return jsc_context_evaluate(script_context_, script.c_str(), -1);
@@ -69,7 +69,7 @@ protected:
         JsonValue reply = gtk::answer_page_message(app(), caller, message);
         std::string written = ::testing::internal::GetCapturedStderr();
         g_object_unref(message);
-        EXPECT_EQ(written.find(app().call_key), std::string::npos) << script;
+        EXPECT_EQ(written.find(app().call_key()), std::string::npos) << script;
         return {std::move(reply), std::move(written)};
     }
 
@@ -78,7 +78,7 @@ protected:
                            key, payload);
     }
 
-    std::string own_key() { return '"' + app().call_key + '"'; }
+    std::string own_key() { return '"' + app().call_key() + '"'; }
 
     testing::FakeShell shell_;
     std::optional<Application> application_;

@@ -1,4 +1,6 @@
+#include "config/package_details.hpp"
 #include "config/updater_settings.hpp"
+#include "config/window_definition.hpp"
 #include "fake_backend.hpp"
 #include "platform/window_shell/dialog_plugin.hpp"
 #include "platform/window_shell/dialog_service.hpp"
@@ -22,7 +24,7 @@ TEST(Application, KeepsTheUpdaterSettingsAndTheDialogServiceAsManagedServices) {
     testing::FakeShell shell;
     const auto application = shell.build(program_builder(), built_in_context());
     ASSERT_TRUE(application) << application.error().text;
-    const auto& services = application->handle.app_manager->services;
+    const auto& services = ShellInternals::manager(application->handle).services();
 
     const auto updater = services.find<UpdaterConfig>();
     ASSERT_TRUE(updater);
@@ -30,7 +32,8 @@ TEST(Application, KeepsTheUpdaterSettingsAndTheDialogServiceAsManagedServices) {
     EXPECT_FALSE(updater->pubkey.empty());
     const auto dialogs = services.find<DialogService>();
     ASSERT_TRUE(dialogs);
-    EXPECT_EQ(dialogs->shell().app_manager, application->handle.app_manager);
+    EXPECT_EQ(ShellInternals::shared_manager(dialogs->shell()),
+              ShellInternals::shared_manager(application->handle));
     const auto environment = services.find<ProcessEnvironment>();
     ASSERT_TRUE(environment);
     EXPECT_FALSE(environment->arguments.empty());
@@ -67,7 +70,7 @@ TEST(Application, FinishStartupCallsTheStartupHookOnceWithTheRunningApplication)
     ShellBuilder builder = program_builder();
     builder.set_startup_hook([&](const ShellHandle& handle) -> std::expected<void, ShellError> {
         ++calls;
-        EXPECT_TRUE(handle.app_manager->services.find<DialogService>());
+        EXPECT_TRUE(handle.find_service<DialogService>());
         return {};
     });
     auto application = shell.build(std::move(builder), built_in_context());
@@ -97,14 +100,85 @@ TEST(Application, ACloneOfTheHandleSharesEveryPart) {
     testing::FakeShell shell;
     auto application = shell.build(program_builder(), built_in_context());
     ASSERT_TRUE(application);
-    const long before = application->handle.app_manager.use_count();
+    const auto& manager = ShellInternals::shared_manager(application->handle);
+    const long before = manager.use_count();
     {
         const ShellHandle clone = application->handle;
-        EXPECT_EQ(clone.app_manager, application->handle.app_manager);
-        EXPECT_EQ(clone.event_loop_state, application->handle.event_loop_state);
-        EXPECT_EQ(application->handle.app_manager.use_count(), before + 1);
+        EXPECT_EQ(ShellInternals::shared_manager(clone), manager);
+        EXPECT_EQ(ShellInternals::event_loop_state(clone),
+                  ShellInternals::event_loop_state(application->handle));
+        EXPECT_EQ(manager.use_count(), before + 1);
     }
-    EXPECT_EQ(application->handle.app_manager.use_count(), before);
+    EXPECT_EQ(manager.use_count(), before);
+}
+
+TEST(Application, TheHandleShowsThePackageDetailsTheArgumentsAndTheMainThread) {
+    testing::FakeShell shell;
+    const auto application = shell.build(program_builder(), built_in_context());
+    ASSERT_TRUE(application);
+    const ShellHandle& handle = application->handle;
+
+    EXPECT_EQ(handle.package_details(), build_package_details().value());
+    EXPECT_EQ(handle.process_arguments(), current_process_environment().arguments);
+    EXPECT_TRUE(handle.on_main_thread());
+    int ran = 0;
+    ASSERT_TRUE(handle.post_to_main_thread([&] { ++ran; }));
+    EXPECT_EQ(shell.loop->run_pending(), 1U);
+    EXPECT_EQ(ran, 1);
+}
+
+TEST(Application, TheBackendsHostsAreTheApplicationsFromTheStart) {
+    testing::FakeShell shell;
+    const auto application = shell.build(program_builder(), built_in_context());
+    ASSERT_TRUE(application);
+    const AppManager& app = ShellInternals::manager(application->handle);
+
+    EXPECT_EQ(&app.windows(), shell.windows.get());
+    EXPECT_EQ(app.dialogs(), shell.dialogs);
+}
+
+struct WindowListCase {
+    std::vector<std::pair<std::string, bool>> windows; // label, created at start-up
+    std::set<std::string> refused;
+    std::vector<std::string> created;
+    std::optional<std::string> error;
+};
+
+TEST(Application, OpensTheStartupWindowsInTheirOrderAndStopsAtTheFirstFailure) {
+    const std::vector<WindowListCase> cases = {
+        {{{"main", true}}, {}, {"main"}, std::nullopt},
+        {{{"main", true}, {"later", false}, {"side", true}}, {}, {"main", "side"}, std::nullopt},
+        {{{"main", true}, {"side", true}, {"third", true}},
+         {"side"},
+         {"main"},
+         "cannot create side"},
+    };
+    for (const WindowListCase& c : cases) {
+        AppContext context = built_in_context();
+        const WindowDefinition first = context.settings.app.window_list.front();
+        context.settings.app.window_list.clear();
+        for (const auto& [label, at_startup] : c.windows) {
+            WindowDefinition definition = first;
+            definition.label = label;
+            definition.create_at_startup = at_startup;
+            context.settings.app.window_list.push_back(std::move(definition));
+        }
+        testing::FakeShell shell;
+        shell.windows->refused = c.refused;
+        const auto application = shell.build(program_builder(), std::move(context));
+        ASSERT_TRUE(application);
+
+        const auto opened = open_configured_windows(*application);
+
+        EXPECT_EQ(shell.windows->created, c.created);
+        if (c.error) {
+            ASSERT_FALSE(opened);
+            EXPECT_EQ(opened.error().kind, ShellErrorKind::window_creation);
+            EXPECT_EQ(opened.error().text, *c.error);
+        } else {
+            EXPECT_TRUE(opened);
+        }
+    }
 }
 
 } // namespace

@@ -19,12 +19,17 @@ struct DialogShell {
     std::shared_ptr<EventLoopProxy> loop;
     std::thread::id main_thread;
     std::shared_ptr<AppManager> app =
-        std::make_shared<AppManager>(std::move(build_app_context(CompiledAssets{}).value()));
+        testing::manager_with_dialogs(std::make_shared<testing::ScriptedDialogs>(
+            std::vector<testing::ScriptedDialogs::Answer>{}));
 
     DialogShell() {
         auto fake = std::make_shared<testing::FakeMainThread>(state);
         main_thread = fake->id();
         loop = std::move(fake);
+    }
+
+    void use_dialogs(std::shared_ptr<MessageDialogHost> dialogs) {
+        app = testing::manager_with_dialogs(std::move(dialogs));
     }
 
     MessageDialogRequest request(DialogButtons set) const {
@@ -60,7 +65,7 @@ TEST(BlockingShow, TheAnswerFollowsTheButtonAndTheRequestsOkLabel) {
         auto dialogs = std::make_shared<testing::ScriptedDialogs>(
             std::vector<testing::ScriptedDialogs::Answer>{{result}},
             [&] { started_on_main_thread = std::this_thread::get_id() == shell.main_thread; });
-        shell.app->dialogs = dialogs;
+        shell.use_dialogs(dialogs);
 
         EXPECT_EQ(show_message_dialog_blocking(shell.request(set)), expected)
             << "button set " << set.index() << ", result '" << result.label << "'";
@@ -91,7 +96,7 @@ public:
 TEST(BlockingShow, TheCallerWaitsUntilTheUserHasAnswered) {
     DialogShell shell;
     auto dialogs = std::make_shared<HeldDialogs>();
-    shell.app->dialogs = dialogs;
+    shell.use_dialogs(dialogs);
     std::atomic<bool> returned = false;
     bool answer = false;
     std::thread worker([&] {
@@ -112,7 +117,7 @@ TEST(BlockingShow, AnEndedEventLoopGivesFalseWithoutADialog) {
     DialogShell shell;
     auto dialogs = std::make_shared<testing::ScriptedDialogs>(
         std::vector<testing::ScriptedDialogs::Answer>{{testing::result_ok()}});
-    shell.app->dialogs = dialogs;
+    shell.use_dialogs(dialogs);
     std::static_pointer_cast<testing::FakeMainThread>(shell.loop)->end();
 
     EXPECT_FALSE(show_message_dialog_blocking(shell.request(buttons::OkCancel{})));
@@ -157,7 +162,7 @@ TEST(BlockingShow, ADialogThatTheBackendLetsGoOfUnansweredGivesFalse) {
     DialogShell shell;
     auto dialogs = std::make_shared<testing::ScriptedDialogs>(
         std::vector<testing::ScriptedDialogs::Answer>{{std::nullopt}});
-    shell.app->dialogs = dialogs;
+    shell.use_dialogs(dialogs);
 
     EXPECT_FALSE(show_message_dialog_blocking(shell.request(buttons::OkCancel{})));
     EXPECT_EQ(dialogs->shown().size(), 1U);

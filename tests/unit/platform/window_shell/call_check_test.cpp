@@ -30,12 +30,12 @@ protected:
         application_.emplace(std::move(*built));
     }
 
-    AppManager& app() { return *application_->handle.app_manager; }
+    AppManager& app() { return ShellInternals::manager(application_->handle); }
 
     std::optional<CallAnswer> call(std::string cmd, std::string_view document,
                                    JsonValue payload = JsonValue::object(),
                                    std::vector<std::pair<std::string, std::string>> headers = {}) {
-        InvokeRequest request{std::move(cmd), std::move(payload), 1, app().call_key,
+        InvokeRequest request{std::move(cmd), std::move(payload), 1, app().call_key(),
                               std::move(headers)};
         return handle_page_call(app(), {"main", "main", address(document)}, request);
     }
@@ -96,7 +96,7 @@ TEST_F(PageCallTest, AGrantedCommandReachesItsPluginOrIsNotFound) {
 
 TEST_F(PageCallTest, TheChannelFetchPassesTheGateWithoutAGrant) {
     build(built_in_context());
-    app().channels.queue(9, JsonValue{{"chunk", 1}});
+    app().channels().queue(9, JsonValue{{"chunk", 1}});
     const std::string fetch(channel_fetch_command);
     ASSERT_EQ(fetch.size(), 30U);
 
@@ -126,7 +126,7 @@ TEST_F(PageCallTest, AWrongKeyGetsNoAnswerAndOneLineWithoutKeys) {
     EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 1);
     EXPECT_TRUE(written.ends_with("\n"));
     EXPECT_EQ(written.find(wrong_key), std::string::npos);
-    EXPECT_EQ(written.find(app().call_key), std::string::npos);
+    EXPECT_EQ(written.find(app().call_key()), std::string::npos);
 }
 
 TEST(SplitPluginCommand, TakesPluginAndCommandParts) {

@@ -12,20 +12,23 @@ namespace buttons = dialog_buttons;
 ShellHandle shell_without_loop() {
     auto state = std::make_shared<EventLoopState>();
     auto loop = std::make_shared<testing::FakeMainThread>(state);
-    auto app = std::make_shared<AppManager>(std::move(build_app_context(CompiledAssets{}).value()));
+    auto app = testing::manager_with_dialogs(std::make_shared<testing::ScriptedDialogs>(
+        std::vector<testing::ScriptedDialogs::Answer>{}));
     return ShellHandle{RuntimeLink(loop, loop->id()), app, state};
 }
 
 TEST(DialogRequest, AMessageGetsTheServiceDefaults) {
     const ShellHandle shell = shell_without_loop();
     const DialogService service(shell);
-    const long references_before = shell.app_manager.use_count();
+    const auto& manager = ShellInternals::shared_manager(shell);
+    const long references_before = manager.use_count();
 
     const MessageDialogRequest request = service.message_dialog("Plain message");
 
-    EXPECT_EQ(request.shell_handle.app_manager, shell.app_manager);
-    EXPECT_EQ(request.shell_handle.event_loop_state, shell.event_loop_state);
-    EXPECT_EQ(shell.app_manager.use_count(), references_before + 1)
+    EXPECT_EQ(ShellInternals::shared_manager(request.shell_handle), manager);
+    EXPECT_EQ(ShellInternals::event_loop_state(request.shell_handle),
+              ShellInternals::event_loop_state(shell));
+    EXPECT_EQ(manager.use_count(), references_before + 1)
         << "the request holds a clone of the service's handle";
     EXPECT_EQ(request.title, "Zelvo");
     EXPECT_EQ(request.message, "Plain message");
@@ -38,7 +41,7 @@ TEST(DialogRequest, FindDialogServiceLooksAmongTheManagedServices) {
     const ShellHandle shell = shell_without_loop();
     EXPECT_EQ(find_dialog_service(shell), nullptr);
     auto service = std::make_shared<DialogService>(shell);
-    shell.app_manager->services.manage(service);
+    ShellInternals::manager(shell).services().manage(service);
     EXPECT_EQ(find_dialog_service(shell), service);
 }
 

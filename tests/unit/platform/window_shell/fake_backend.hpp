@@ -1,6 +1,8 @@
 #pragma once
 
 #include "config/app_context.hpp"
+#include "config/window_definition.hpp"
+#include "platform/window_shell/app_manager.hpp"
 #include "platform/window_shell/application.hpp"
 #include "platform/window_shell/event_loop.hpp"
 #include "platform/window_shell/webview.hpp"
@@ -8,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -47,32 +50,59 @@ private:
     std::deque<std::function<void()>> tasks_;
 };
 
-// Records what the shell asks of its windows.
+// Records what the shell asks of its windows; a window whose label is in `refused` is not
+// created.
 class FakeWindowHost final : public WindowHost {
 public:
+    std::expected<void, ShellError> create_window(const WindowDefinition& definition) override {
+        if (refused.contains(definition.label)) {
+            return std::unexpected(
+                ShellError{ShellErrorKind::window_creation, "cannot create " + definition.label});
+        }
+        created.push_back(definition.label);
+        return {};
+    }
     void evaluate_script(std::string_view label, std::string script) override {
         evaluated.emplace_back(std::string(label), std::move(script));
     }
     void destroy_all() override { ++destroy_calls; }
 
+    std::set<std::string> refused;
+    std::vector<std::string> created;
     std::vector<std::pair<std::string, std::string>> evaluated;
     int destroy_calls = 0;
 };
+
+// Keeps every dialog it is asked to start, unanswered.
+class FakeDialogHost final : public MessageDialogHost {
+public:
+    void start_dialog(NativeDialogDescription description, DialogResultCallback) override {
+        started.push_back(std::move(description));
+    }
+
+    std::vector<NativeDialogDescription> started;
+};
+
+// The transport the fake backend gives the bridge.
+inline constexpr std::string_view fake_bridge_transport = "window.fakeTransport";
 
 // A shell built over the fake backend, the calling thread being its main thread.
 struct FakeShell {
     std::shared_ptr<EventLoopState> state = std::make_shared<EventLoopState>();
     std::shared_ptr<FakeEventLoop> loop = std::make_shared<FakeEventLoop>(state);
     std::shared_ptr<FakeWindowHost> windows = std::make_shared<FakeWindowHost>();
+    std::shared_ptr<FakeDialogHost> dialogs = std::make_shared<FakeDialogHost>();
 
     RuntimeLink link() const { return RuntimeLink(loop, std::this_thread::get_id()); }
 
+    Backend backend() const {
+        return Backend{.bridge_transport = std::string(fake_bridge_transport),
+                       .make_window_host = [windows = windows](AppManager&) { return windows; },
+                       .dialogs = dialogs};
+    }
+
     std::expected<Application, ShellError> build(ShellBuilder builder, AppContext context) {
-        auto application = build_application(std::move(builder), std::move(context), link(), state);
-        if (application) {
-            application->handle.app_manager->windows = windows;
-        }
-        return application;
+        return build_application(std::move(builder), std::move(context), link(), state, backend());
     }
 };
 

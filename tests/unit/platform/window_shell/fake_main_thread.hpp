@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/app_context.hpp"
+#include "platform/window_shell/app_manager.hpp"
 #include "platform/window_shell/native_dialog.hpp"
 #include "platform/window_shell/shell_handle.hpp"
 
@@ -111,6 +113,30 @@ private:
     std::function<void()> on_start_;
     std::vector<window_shell::NativeDialogDescription> shown_;
 };
+
+// A shell without windows: it creates none and runs no script.
+class NoWindows final : public window_shell::WindowHost {
+public:
+    std::expected<void, window_shell::ShellError> create_window(const WindowDefinition&) override {
+        return std::unexpected(window_shell::ShellError{
+            window_shell::ShellErrorKind::window_creation, "no windows here"});
+    }
+    void evaluate_script(std::string_view, std::string) override {}
+    void destroy_all() override {}
+};
+
+// An application manager over the built-in context, with the dialog host and no windows.
+inline std::shared_ptr<window_shell::AppManager>
+manager_with_dialogs(std::shared_ptr<window_shell::MessageDialogHost> dialogs) {
+    return std::make_shared<window_shell::AppManager>(
+        std::move(build_app_context(CompiledAssets{}).value()),
+        std::vector<std::unique_ptr<window_shell::Plugin>>{}, nullptr, std::string(),
+        window_shell::Backend{
+            .bridge_transport = {},
+            .make_window_host =
+                [](window_shell::AppManager&) { return std::make_shared<NoWindows>(); },
+            .dialogs = std::move(dialogs)});
+}
 
 inline window_shell::NativeDialogResult result_ok() {
     return {window_shell::NativeDialogResult::Kind::ok, {}};

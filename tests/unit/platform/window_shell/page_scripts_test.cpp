@@ -17,13 +17,17 @@ TEST(PageScripts, TheProgramsWebViewsRunTheBridgeThenTheDialogScript) {
     builder.register_plugin(make_updater_plugin()).register_plugin(make_dialog_plugin());
     const auto application = shell.build(std::move(builder), built_in_context());
     ASSERT_TRUE(application) << application.error().text;
-    const auto& app = *application->handle.app_manager;
-    const auto& scripts = app.page_scripts;
+    const auto& app = ShellInternals::manager(application->handle);
+    const auto& scripts = app.page_scripts();
 
     ASSERT_EQ(scripts.size(), 2U);
     EXPECT_EQ(scripts[0].frames, ScriptFrames::all);
     EXPECT_NE(scripts[0].source.find("__ZELVO_INTERNALS__"), std::string::npos);
-    EXPECT_NE(scripts[0].source.find('"' + app.call_key + '"'), std::string::npos);
+    EXPECT_NE(scripts[0].source.find('"' + app.call_key() + '"'), std::string::npos);
+    EXPECT_NE(scripts[0].source.find("var post = " + std::string(testing::fake_bridge_transport)),
+              std::string::npos)
+        << "the bridge posts through the backend's transport";
+    EXPECT_EQ(scripts[0].source.find("webkit"), std::string::npos);
     EXPECT_EQ(scripts[1].frames, ScriptFrames::top_only);
     EXPECT_TRUE(scripts[1].source.starts_with("(function () { "));
     EXPECT_TRUE(scripts[1].source.ends_with(" })();"));
@@ -42,7 +46,7 @@ TEST(PageScripts, OrderIsBridgeFreezePluginsInListOrderThenGlobalScripts) {
     plugins.push_back(fake_plugin("silent"));
     plugins.push_back(fake_plugin("second", PageScript{"two", ScriptFrames::top_only}));
 
-    const auto scripts = assemble_page_scripts("KEY", plugins, context);
+    const auto scripts = assemble_page_scripts("KEY", "transport", plugins, context);
 
     std::vector<std::pair<std::string, ScriptFrames>> seen;
     for (std::size_t i = 1; i < scripts.size(); ++i) {
