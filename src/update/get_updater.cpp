@@ -21,7 +21,7 @@ std::expected<UpdateChecker, UpdateError> get_updater(const window_shell::ShellH
         return std::unexpected(UpdateError::io_failure(executable.error()));
     }
     auto checker = make_update_checker(managed_updater_settings(shell), shell.package_details(),
-                               shell.process_arguments(), *std::move(executable));
+                                       shell.process_arguments(), *std::move(executable));
     if (!checker) {
         return checker;
     }
