@@ -11,7 +11,7 @@
 
 namespace zelvo::window_shell {
 
-struct ShellHandle;
+class ShellHandle;
 
 enum class PageLoadPhase : std::uint8_t {
     started = 0,  // the new document has been committed

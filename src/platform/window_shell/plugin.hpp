@@ -11,7 +11,7 @@
 
 namespace zelvo::window_shell {
 
-struct ShellHandle;
+class ShellHandle;
 
 // A plug-in of the shell: a name, a set-up step run while the application is built, an optional
 // page script and the commands it answers.

@@ -2,7 +2,9 @@
 // with every "@KEY@" replaced by this shell's call key (which a page cannot guess, a fuzzer even
 // less), is read as JSON by the script engine, or taken as one string where it is no JSON, and
 // handed over as WebKit hands a page message over. Property: every message is answered with an
-// object or dropped (null), and no answer carries the call key.
+// object or dropped (null), and an answer carries the call key only where the page wrote the key
+// more than once (an answer may quote the command it refuses, key and all; the fuzzer learns the
+// key from the comparison that checks it).
 
 #include "harness_support.hpp"
 #include "platform/gtk/page_message.hpp"
@@ -45,6 +47,15 @@ PageCallHarness& harness() {
     return instance;
 }
 
+std::size_t count_of(std::string_view text, std::string_view part) {
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string_view::npos;
+         at = text.find(part, at + part.size())) {
+        ++count;
+    }
+    return count;
+}
+
 std::string with_key(std::string_view text, std::string_view key) {
     std::string out;
     for (std::size_t at = 0;;) {
@@ -83,6 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     fuzz::require(reply.is_null() || reply.is_object(), "the answer is an object or null");
     const std::string shown = reply.dump(-1, ' ', false, JsonValue::error_handler_t::replace);
-    fuzz::require(shown.find(key) == std::string::npos, "no answer carries the call key");
+    fuzz::require(count_of(text, key) > 1 || shown.find(key) == std::string::npos,
+                  "no answer carries the call key the page did not write twice");
     return 0;
 }
