@@ -1,10 +1,9 @@
 #include "platform/http/http_client.hpp"
 
-#include "platform/http/curl_global.hpp"
+#include "platform/http/curl_library.hpp"
 
 #include <algorithm>
 #include <charconv>
-#include <curl/curl.h>
 #include <exception>
 #include <memory>
 
@@ -24,8 +23,8 @@ constexpr std::string_view blank_characters = " \t";
 constexpr std::string_view token_punctuation = "!#$%&'*+-.^_`|~";
 constexpr std::string_view forbidden_value_characters{"\r\n\0", 3};
 
-using CurlHandle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
-using CurlHeaderList = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
+using CurlHandle = std::unique_ptr<CURL, decltype(CurlLibrary::easy_cleanup)>;
+using CurlHeaderList = std::unique_ptr<curl_slist, decltype(CurlLibrary::slist_free_all)>;
 
 bool ascii_iequal(std::string_view a, std::string_view b) {
     return std::ranges::equal(a, b, [](char x, char y) {
@@ -56,22 +55,24 @@ bool is_field_value(std::string_view value) {
 }
 
 // The request's own fields, then each default field whose name the request does not use.
-std::expected<CurlHeaderList, HttpError>
-build_header_list(const HeaderMap& defaults, const HeaderMap& headers, const std::string& url) {
+std::expected<CurlHeaderList, HttpError> build_header_list(const CurlLibrary& library,
+                                                           const HeaderMap& defaults,
+                                                           const HeaderMap& headers,
+                                                           const std::string& url) {
     HeaderMap fields = headers;
     for (const auto& field : defaults) {
         if (!find_header(headers, field.first)) {
             fields.push_back(field);
         }
     }
-    CurlHeaderList list(nullptr, &curl_slist_free_all);
+    CurlHeaderList list(nullptr, library.slist_free_all);
     for (const auto& [name, value] : fields) {
         if (!is_token(name) || !is_field_value(value)) {
             return std::unexpected(HttpError{HttpErrorKind::builder, url, {}});
         }
         // libcurl sends "Name;" as a field with an empty value.
         const std::string line = value.empty() ? name + ";" : name + ": " + value;
-        curl_slist* extended = curl_slist_append(list.get(), line.c_str());
+        curl_slist* extended = library.slist_append(list.get(), line.c_str());
         if (extended == nullptr) {
             return std::unexpected(HttpError{HttpErrorKind::builder, url, {}});
         }
@@ -174,12 +175,12 @@ size_t take_body_bytes(char* data, size_t size, size_t count, void* context) {
 }
 
 // The address of the request that failed: the one asked for, or the last one a redirect led to.
-std::string failed_url(CURL* handle, const url::Url& requested) {
+std::string failed_url(const CurlLibrary& library, CURL* handle, const url::Url& requested) {
     long redirects = 0;
     char* effective = nullptr;
-    if (curl_easy_getinfo(handle, CURLINFO_REDIRECT_COUNT, &redirects) == CURLE_OK &&
+    if (library.easy_getinfo(handle, CURLINFO_REDIRECT_COUNT, &redirects) == CURLE_OK &&
         redirects > 0 &&
-        curl_easy_getinfo(handle, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK &&
+        library.easy_getinfo(handle, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK &&
         effective != nullptr) {
         return effective;
     }
@@ -236,39 +237,43 @@ HttpClient::get(const url::Url& url, const HeaderMap& headers,
     if ((url.scheme() != http_scheme && url.scheme() != https_scheme) || url.host().empty()) {
         return std::unexpected(builder_error);
     }
-    auto header_list = build_header_list(settings_.default_headers, headers, href);
+    const CurlLibrary* library = curl_library();
+    if (library == nullptr) {
+        return std::unexpected(builder_error);
+    }
+    auto header_list = build_header_list(*library, settings_.default_headers, headers, href);
     if (!header_list) {
         return std::unexpected(header_list.error());
     }
-    initialise_curl_once();
-    const CurlHandle handle(curl_easy_init(), &curl_easy_cleanup);
+    const CurlHandle handle(library->easy_init(), library->easy_cleanup);
     if (!handle) {
         return std::unexpected(builder_error);
     }
     CURL* curl = handle.get();
     Exchange exchange(on_head, on_chunk);
 
-    curl_easy_setopt(curl, CURLOPT_URL, href.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, web_protocols);
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, web_protocols);
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, max_redirects);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, settings_.user_agent.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, header_list->get());
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &take_header_line);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &exchange);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &take_body_bytes);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &exchange);
+    library->easy_setopt(curl, CURLOPT_URL, href.c_str());
+    library->easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    library->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    library->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, web_protocols);
+    library->easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, web_protocols);
+    library->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    library->easy_setopt(curl, CURLOPT_MAXREDIRS, max_redirects);
+    library->easy_setopt(curl, CURLOPT_USERAGENT, settings_.user_agent.c_str());
+    library->easy_setopt(curl, CURLOPT_HTTPHEADER, header_list->get());
+    library->easy_setopt(curl, CURLOPT_HEADERFUNCTION, &take_header_line);
+    library->easy_setopt(curl, CURLOPT_HEADERDATA, &exchange);
+    library->easy_setopt(curl, CURLOPT_WRITEFUNCTION, &take_body_bytes);
+    library->easy_setopt(curl, CURLOPT_WRITEDATA, &exchange);
 
     // Without certificate verification any certificate is accepted, whatever host it names.
     const bool verify_host = settings_.verify_certificates && settings_.verify_hostnames;
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, settings_.verify_certificates ? 1L : 0L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, verify_host ? 2L : 0L);
-    apply_trust_bundle(curl, trust_);
+    library->easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, settings_.verify_certificates ? 1L : 0L);
+    library->easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, verify_host ? 2L : 0L);
+    apply_trust_bundle(*library, curl, trust_);
     if (settings_.timeout) {
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(settings_.timeout->count()));
+        library->easy_setopt(curl, CURLOPT_TIMEOUT_MS,
+                             static_cast<long>(settings_.timeout->count()));
     }
 
     // Proxies are chosen here, so libcurl never reads the environment on its own.
@@ -278,13 +283,13 @@ HttpClient::get(const url::Url& url, const HeaderMap& headers,
         proxy = environment_proxy_for(*environment_, url.scheme());
         exempt_hosts = environment_->no_proxy.value_or(no_exempt_hosts);
     }
-    curl_easy_setopt(curl, CURLOPT_PROXY, proxy ? proxy->c_str() : proxy_disabled);
-    curl_easy_setopt(curl, CURLOPT_NOPROXY, exempt_hosts.c_str());
+    library->easy_setopt(curl, CURLOPT_PROXY, proxy ? proxy->c_str() : proxy_disabled);
+    library->easy_setopt(curl, CURLOPT_NOPROXY, exempt_hosts.c_str());
     // The proxy's answer to CONNECT is not the server's response: a refused or broken tunnel is a
     // request without a response, never a status of the server.
-    curl_easy_setopt(curl, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    library->easy_setopt(curl, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
 
-    const CURLcode result = curl_easy_perform(curl);
+    const CURLcode result = library->easy_perform(curl);
     if (exchange.failure) {
         std::rethrow_exception(exchange.failure);
     }
@@ -296,12 +301,13 @@ HttpClient::get(const url::Url& url, const HeaderMap& headers,
     // A Location that libcurl cannot parse is a redirect that cannot be followed.
     if (result == CURLE_TOO_MANY_REDIRECTS ||
         (result == CURLE_URL_MALFORMAT && exchange.redirect_head_complete)) {
-        return std::unexpected(HttpError{HttpErrorKind::redirect, failed_url(curl, url), {}});
+        return std::unexpected(
+            HttpError{HttpErrorKind::redirect, failed_url(*library, curl, url), {}});
     }
     // libcurl reports a reply that is not HTTP and a redirect to a scheme other than http(s) with
     // the same code; only the redirect leaves the address asked last on another scheme.
     if (result == CURLE_UNSUPPORTED_PROTOCOL) {
-        std::string address = failed_url(curl, url);
+        std::string address = failed_url(*library, curl, url);
         const auto kind =
             is_web_address(address) ? HttpErrorKind::request : HttpErrorKind::redirect;
         return std::unexpected(HttpError{kind, std::move(address), {}});
@@ -312,7 +318,7 @@ HttpClient::get(const url::Url& url, const HeaderMap& headers,
         }
         return std::unexpected(HttpError{HttpErrorKind::decode, {}, {}});
     }
-    return std::unexpected(HttpError{HttpErrorKind::request, failed_url(curl, url), {}});
+    return std::unexpected(HttpError{HttpErrorKind::request, failed_url(*library, curl, url), {}});
 }
 
 } // namespace zelvo::http

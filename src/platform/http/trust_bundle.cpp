@@ -1,8 +1,7 @@
 #include "platform/http/trust_bundle.hpp"
 
-#include "platform/http/curl_global.hpp"
+#include "platform/http/curl_library.hpp"
 
-#include <curl/curl.h>
 #include <fcntl.h>
 #include <memory>
 #include <unistd.h>
@@ -10,9 +9,10 @@
 namespace zelvo::http {
 namespace {
 
-std::optional<std::string> handle_location(CURL* handle, CURLINFO location) {
+std::optional<std::string> handle_location(const CurlLibrary& library, CURL* handle,
+                                           CURLINFO location) {
     char* path = nullptr;
-    if (curl_easy_getinfo(handle, location, &path) != CURLE_OK || path == nullptr) {
+    if (library.easy_getinfo(handle, location, &path) != CURLE_OK || path == nullptr) {
         return std::nullopt;
     }
     return std::string(path);
@@ -34,14 +34,17 @@ const char* path_or_null(const std::optional<std::string>& path) {
 } // namespace
 
 SystemAuthorities system_authorities() {
-    initialise_curl_once();
-    const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl_easy_init(),
-                                                                     &curl_easy_cleanup);
+    const CurlLibrary* library = curl_library();
+    if (library == nullptr) {
+        return {};
+    }
+    const std::unique_ptr<CURL, decltype(CurlLibrary::easy_cleanup)> handle(library->easy_init(),
+                                                                            library->easy_cleanup);
     if (!handle) {
         return {};
     }
-    return {handle_location(handle.get(), CURLINFO_CAPATH),
-            handle_location(handle.get(), CURLINFO_CAINFO)};
+    return {handle_location(*library, handle.get(), CURLINFO_CAPATH),
+            handle_location(*library, handle.get(), CURLINFO_CAINFO)};
 }
 
 std::expected<TrustBundle, TrustBundleError> choose_trust_bundle(std::string_view extra_file,
@@ -62,13 +65,13 @@ std::expected<TrustBundle, TrustBundleError> choose_trust_bundle(std::string_vie
     return TrustBundle{std::move(extra), system.folder};
 }
 
-void apply_trust_bundle(CURL* handle, const TrustBundle& bundle) {
+void apply_trust_bundle(const CurlLibrary& library, CURL* handle, const TrustBundle& bundle) {
     const char* file = path_or_null(bundle.authority_file);
     const char* folder = path_or_null(bundle.authority_folder);
-    curl_easy_setopt(handle, CURLOPT_CAINFO, file);
-    curl_easy_setopt(handle, CURLOPT_CAPATH, folder);
-    curl_easy_setopt(handle, CURLOPT_PROXY_CAINFO, file);
-    curl_easy_setopt(handle, CURLOPT_PROXY_CAPATH, folder);
+    library.easy_setopt(handle, CURLOPT_CAINFO, file);
+    library.easy_setopt(handle, CURLOPT_CAPATH, folder);
+    library.easy_setopt(handle, CURLOPT_PROXY_CAINFO, file);
+    library.easy_setopt(handle, CURLOPT_PROXY_CAPATH, folder);
 }
 
 } // namespace zelvo::http

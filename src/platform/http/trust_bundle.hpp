@@ -12,6 +12,8 @@ typedef void CURL;
 
 namespace zelvo::http {
 
+struct CurlLibrary;
+
 // Where the TLS layer finds the certificate authorities a request trusts: a file of PEM
 // certificates, which it reads whole for each request, and a hashed folder, from which it reads
 // only the authorities that a server's chain names. An absent part is not used.
@@ -37,6 +39,6 @@ std::expected<TrustBundle, TrustBundleError> choose_trust_bundle(std::string_vie
                                                                  const SystemAuthorities& system);
 
 // Makes the request and its proxy connection trust exactly the bundle's authorities.
-void apply_trust_bundle(CURL* handle, const TrustBundle& bundle);
+void apply_trust_bundle(const CurlLibrary& library, CURL* handle, const TrustBundle& bundle);
 
 } // namespace zelvo::http

@@ -1,11 +1,10 @@
 #include "build_config.hpp"
-#include "platform/http/curl_global.hpp"
+#include "platform/http/curl_library.hpp"
 #include "platform/http/http_client.hpp"
 #include "platform/http/trust_bundle.hpp"
 #include "support/release_server_process.hpp"
 
 #include <cstdlib>
-#include <curl/curl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -114,14 +113,14 @@ protected:
     static const ReleaseServer& self_made() { return *shared_->self_made; }
 
     static CURLcode fetch(const ReleaseServer& server, const TrustBundle& bundle) {
-        initialise_curl_once();
-        const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl_easy_init(),
-                                                                         &curl_easy_cleanup);
+        const CurlLibrary& curl = *curl_library();
+        const std::unique_ptr<CURL, decltype(CurlLibrary::easy_cleanup)> handle(curl.easy_init(),
+                                                                                curl.easy_cleanup);
         const std::string url = server.https_url("/m");
-        curl_easy_setopt(handle.get(), CURLOPT_URL, url.c_str());
-        curl_easy_setopt(handle.get(), CURLOPT_PROXY, "");
-        apply_trust_bundle(handle.get(), bundle);
-        return curl_easy_perform(handle.get());
+        curl.easy_setopt(handle.get(), CURLOPT_URL, url.c_str());
+        curl.easy_setopt(handle.get(), CURLOPT_PROXY, "");
+        apply_trust_bundle(curl, handle.get(), bundle);
+        return curl.easy_perform(handle.get());
     }
 
 private:

@@ -1,0 +1,52 @@
+#include "platform/http/http_client.hpp"
+#include "support/release_server_process.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace zelvo::http {
+namespace {
+
+constexpr std::string_view curl_file_name = "/libcurl.so";
+
+bool curl_is_mapped() {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        if (line.find(curl_file_name) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// libcurl and the TLS libraries it brings are not loaded when the program starts, only when
+// the first request is made (here to a port nothing listens on). The check runs in a freshly
+// started copy of this test program, so no earlier test has made a request.
+TEST(CurlLibraryTest, IsLoadedByTheFirstRequestNotAtStart) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const bool at_start = curl_is_mapped();
+            ClientSettings settings;
+            settings.no_proxy = true;
+            const auto client = HttpClient::build(settings);
+            const std::string address =
+                "http://127.0.0.1:" + std::to_string(test_support::unused_port()) + "/";
+            const bool answered = client && client
+                                                ->get(
+                                                    url::parse_url(address).value(), {},
+                                                    [](const ResponseHead&) { return false; },
+                                                    [](std::span<const std::uint8_t>) {})
+                                                .has_value();
+            std::fprintf(stderr, "at start %d, after the request %d, answered %d\n", at_start,
+                         curl_is_mapped(), answered);
+            std::exit(EXIT_SUCCESS);
+        },
+        testing::ExitedWithCode(EXIT_SUCCESS), "at start 0, after the request 1, answered 0");
+}
+
+} // namespace
+} // namespace zelvo::http
