@@ -1,6 +1,7 @@
 #include "platform/archive/zip_extraction.hpp"
 
 #include "platform/archive/zip_entry_path.hpp"
+#include "platform/archive/zip_library.hpp"
 #include "platform/os/unique_fd.hpp"
 
 #include <array>
@@ -11,7 +12,6 @@
 #include <string_view>
 #include <sys/stat.h>
 #include <vector>
-#include <zip.h>
 
 namespace zelvo {
 namespace {
@@ -27,10 +27,12 @@ constexpr mode_t file_mode = 0644;
 constexpr std::size_t copy_chunk_size = 65536;
 
 struct ArchiveDiscarder {
-    void operator()(zip_t* archive) const { zip_discard(archive); }
+    const ZipLibrary* zip;
+    void operator()(zip_t* archive) const { zip->discard(archive); }
 };
 struct EntryCloser {
-    void operator()(zip_file_t* entry) const { zip_fclose(entry); }
+    const ZipLibrary* zip;
+    void operator()(zip_file_t* entry) const { zip->fclose(entry); }
 };
 using ArchiveHandle = std::unique_ptr<zip_t, ArchiveDiscarder>;
 using EntryHandle = std::unique_ptr<zip_file_t, EntryCloser>;
@@ -38,13 +40,14 @@ using EntryHandle = std::unique_ptr<zip_file_t, EntryCloser>;
 // Owns a zip_error_t for the calls that report into one of ours.
 class ReaderError {
 public:
-    ReaderError() { zip_error_init(&error_); }
+    explicit ReaderError(const ZipLibrary& zip) : zip_(zip) { zip_.error_init(&error_); }
     ReaderError(const ReaderError&) = delete;
     ReaderError& operator=(const ReaderError&) = delete;
-    ~ReaderError() { zip_error_fini(&error_); }
+    ~ReaderError() { zip_.error_fini(&error_); }
     zip_error_t* get() { return &error_; }
 
 private:
+    const ZipLibrary& zip_;
     zip_error_t error_;
 };
 
@@ -52,8 +55,8 @@ ZipError io_failure() {
     return ZipError{ZipError::Kind::io, {}};
 }
 
-ZipError zip_error_from(zip_error_t* error) {
-    switch (zip_error_code_zip(error)) {
+ZipError zip_error_from(const ZipLibrary& zip, zip_error_t* error) {
+    switch (zip.error_code_zip(error)) {
     case ZIP_ER_READ:
     case ZIP_ER_WRITE:
     case ZIP_ER_SEEK:
@@ -74,28 +77,29 @@ ZipError zip_error_from(zip_error_t* error) {
         return ZipError{ZipError::Kind::invalid_password, {}};
     case ZIP_ER_MULTIDISK:
     case ZIP_ER_OPNOTSUPP:
-        return ZipError{ZipError::Kind::unsupported, zip_error_strerror(error)};
+        return ZipError{ZipError::Kind::unsupported, zip.error_strerror(error)};
     default:
-        return ZipError{ZipError::Kind::invalid, zip_error_strerror(error)};
+        return ZipError{ZipError::Kind::invalid, zip.error_strerror(error)};
     }
 }
 
-ZipError archive_error(zip_t* archive) {
-    return zip_error_from(zip_get_error(archive));
+ZipError archive_error(const ZipLibrary& zip, zip_t* archive) {
+    return zip_error_from(zip, zip.get_error(archive));
 }
 
-std::expected<ArchiveHandle, ZipError> open_archive(std::span<const std::uint8_t> bytes) {
-    ReaderError error;
-    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, error.get());
+std::expected<ArchiveHandle, ZipError> open_archive(const ZipLibrary& zip,
+                                                    std::span<const std::uint8_t> bytes) {
+    ReaderError error(zip);
+    zip_source_t* source = zip.source_buffer_create(bytes.data(), bytes.size(), 0, error.get());
     if (source == nullptr) {
-        return std::unexpected(zip_error_from(error.get()));
+        return std::unexpected(zip_error_from(zip, error.get()));
     }
-    zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, error.get());
+    zip_t* archive = zip.open_from_source(source, ZIP_RDONLY, error.get());
     if (archive == nullptr) {
-        zip_source_free(source);
-        return std::unexpected(zip_error_from(error.get()));
+        zip.source_free(source);
+        return std::unexpected(zip_error_from(zip, error.get()));
     }
-    return ArchiveHandle(archive);
+    return ArchiveHandle(archive, ArchiveDiscarder{&zip});
 }
 
 // Opens the folder `name` inside `parent`, creating it when missing; a symbolic link or a file
@@ -126,17 +130,17 @@ std::expected<UniqueFd, ZipError> enter_folders(int root, std::span<const std::s
     return current;
 }
 
-std::expected<void, ZipError> copy_entry(zip_t* archive, zip_uint64_t index, int target,
-                                         const std::string& target_name) {
-    const EntryHandle entry(zip_fopen_index(archive, index, 0));
+std::expected<void, ZipError> copy_entry(const ZipLibrary& zip, zip_t* archive, zip_uint64_t index,
+                                         int target, const std::string& target_name) {
+    const EntryHandle entry(zip.fopen_index(archive, index, 0), EntryCloser{&zip});
     if (!entry) {
-        return std::unexpected(archive_error(archive));
+        return std::unexpected(archive_error(zip, archive));
     }
     std::vector<std::uint8_t> chunk(copy_chunk_size);
     while (true) {
-        const zip_int64_t got = zip_fread(entry.get(), chunk.data(), chunk.size());
+        const zip_int64_t got = zip.fread(entry.get(), chunk.data(), chunk.size());
         if (got < 0) {
-            return std::unexpected(zip_error_from(zip_file_get_error(entry.get())));
+            return std::unexpected(zip_error_from(zip, zip.file_get_error(entry.get())));
         }
         if (got == 0) {
             return {};
@@ -157,16 +161,17 @@ struct EntryFacts {
     bool owner_executable = false;
 };
 
-std::expected<EntryFacts, ZipError> read_entry_facts(zip_t* archive, zip_uint64_t index) {
+std::expected<EntryFacts, ZipError> read_entry_facts(const ZipLibrary& zip, zip_t* archive,
+                                                     zip_uint64_t index) {
     zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_stat_index(archive, index, 0, &stat) != 0) {
-        return std::unexpected(archive_error(archive));
+    zip.stat_init(&stat);
+    if (zip.stat_index(archive, index, 0, &stat) != 0) {
+        return std::unexpected(archive_error(zip, archive));
     }
     zip_uint8_t system = 0;
     zip_uint32_t attributes = 0;
-    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0) {
-        return std::unexpected(archive_error(archive));
+    if (zip.file_get_external_attributes(archive, index, 0, &system, &attributes) != 0) {
+        return std::unexpected(archive_error(zip, archive));
     }
     EntryFacts facts;
     facts.name = (stat.valid & ZIP_STAT_NAME) != 0 ? stat.name : "";
@@ -183,8 +188,9 @@ std::expected<EntryFacts, ZipError> read_entry_facts(zip_t* archive, zip_uint64_
     return facts;
 }
 
-std::expected<void, ZipError> extract_entry(zip_t* archive, zip_uint64_t index, int root) {
-    auto facts = read_entry_facts(archive, index);
+std::expected<void, ZipError> extract_entry(const ZipLibrary& zip, zip_t* archive,
+                                            zip_uint64_t index, int root) {
+    auto facts = read_entry_facts(zip, archive, index);
     if (!facts) {
         return std::unexpected(facts.error());
     }
@@ -224,7 +230,7 @@ std::expected<void, ZipError> extract_entry(zip_t* archive, zip_uint64_t index, 
     if (!target) {
         return std::unexpected(io_failure());
     }
-    if (auto copied = copy_entry(archive, index, target.get(), leaf); !copied) {
+    if (auto copied = copy_entry(zip, archive, index, target.get(), leaf); !copied) {
         return copied;
     }
     if (!target.close(leaf)) {
@@ -237,7 +243,11 @@ std::expected<void, ZipError> extract_entry(zip_t* archive, zip_uint64_t index, 
 
 std::expected<void, ZipError> extract_zip_archive(std::span<const std::uint8_t> archive,
                                                   const std::filesystem::path& folder) {
-    auto opened = open_archive(archive);
+    const ZipLibrary* zip = zip_library();
+    if (zip == nullptr) {
+        return std::unexpected(io_failure());
+    }
+    auto opened = open_archive(*zip, archive);
     if (!opened) {
         return std::unexpected(opened.error());
     }
@@ -245,9 +255,10 @@ std::expected<void, ZipError> extract_zip_archive(std::span<const std::uint8_t> 
     if (!root) {
         return std::unexpected(io_failure());
     }
-    const zip_int64_t count = zip_get_num_entries(opened->get(), 0);
+    const zip_int64_t count = zip->get_num_entries(opened->get(), 0);
     for (zip_int64_t index = 0; index < count; ++index) {
-        auto extracted = extract_entry(opened->get(), static_cast<zip_uint64_t>(index), root.get());
+        auto extracted =
+            extract_entry(*zip, opened->get(), static_cast<zip_uint64_t>(index), root.get());
         if (!extracted) {
             return extracted;
         }

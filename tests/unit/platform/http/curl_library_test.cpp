@@ -1,26 +1,18 @@
 #include "platform/http/http_client.hpp"
+#include "support/mapped_libraries.hpp"
 #include "support/release_server_process.hpp"
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 
 namespace zelvo::http {
 namespace {
 
-constexpr std::string_view curl_file_name = "/libcurl.so";
+using test_support::library_is_mapped;
 
-bool curl_is_mapped() {
-    std::ifstream maps("/proc/self/maps");
-    for (std::string line; std::getline(maps, line);) {
-        if (line.find(curl_file_name) != std::string::npos) {
-            return true;
-        }
-    }
-    return false;
-}
+constexpr std::string_view curl_file_name = "libcurl.so";
 
 // libcurl and the TLS libraries it brings are not loaded when the program starts, only when
 // the first request is made (here to a port nothing listens on). The check runs in a freshly
@@ -29,7 +21,7 @@ TEST(CurlLibraryTest, IsLoadedByTheFirstRequestNotAtStart) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            const bool at_start = curl_is_mapped();
+            const bool at_start = library_is_mapped(curl_file_name);
             ClientSettings settings;
             settings.no_proxy = true;
             const auto client = HttpClient::build(settings);
@@ -42,7 +34,7 @@ TEST(CurlLibraryTest, IsLoadedByTheFirstRequestNotAtStart) {
                                                     [](std::span<const std::uint8_t>) {})
                                                 .has_value();
             std::fprintf(stderr, "at start %d, after the request %d, answered %d\n", at_start,
-                         curl_is_mapped(), answered);
+                         library_is_mapped(curl_file_name), answered);
             std::exit(EXIT_SUCCESS);
         },
         testing::ExitedWithCode(EXIT_SUCCESS), "at start 0, after the request 1, answered 0");
