@@ -25,7 +25,8 @@ each start it measures, from just before the process is started:
   once the update check has ended (the release host logged the request, or the shell wrote its
   failure line),
 - total: the same moment, the program with its web-engine child processes.
-Medians over the rounds are printed side by side, with the ratios shell / bare window.
+Medians over the rounds are printed side by side, with the ratios shell / bare window, and for the
+load event also the median of each round's own ratio.
 """
 import argparse
 import http.server
@@ -244,6 +245,13 @@ def main():
             median = statistics.median(s[key] for s in samples[name])
             row += " %13.1f %7.3f" % (median, median / bare)
         print(row)
+    # Each round's starts follow one another closely, so the ratio within a round is free of the
+    # machine's drift from round to round.
+    row = "%-24s %12s" % ("load, ratio per round", "")
+    for name in shells:
+        ratios = [s["load"] / b["load"] for s, b in zip(samples[name], samples["bare window"])]
+        row += " %13s %7.3f" % ("", statistics.median(ratios))
+    print(row)
     return 0
 
 
