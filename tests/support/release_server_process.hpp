@@ -2,6 +2,8 @@
 
 // Starts tests/support/release_server.py as a child process for one test and stops it again.
 
+#include "support/temporary_folder.hpp"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -32,28 +34,6 @@ inline std::filesystem::path release_server_script() {
 inline std::filesystem::path fixture_file(std::string_view name) {
     return std::filesystem::path(ZELVO_TEST_FIXTURE_DIR) / name;
 }
-
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zelvo-test-XXXXXX");
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        path_ = pattern;
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    ~TemporaryFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 inline void write_text_file(const std::filesystem::path& path, std::string_view text) {
     std::ofstream(path, std::ios::binary) << text;

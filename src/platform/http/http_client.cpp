@@ -1,6 +1,7 @@
 #include "platform/http/http_client.hpp"
 
 #include "platform/http/curl_library.hpp"
+#include "platform/text/ascii_case.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -25,13 +26,6 @@ constexpr std::string_view forbidden_value_characters{"\r\n\0", 3};
 
 using CurlHandle = std::unique_ptr<CURL, decltype(CurlLibrary::easy_cleanup)>;
 using CurlHeaderList = std::unique_ptr<curl_slist, decltype(CurlLibrary::slist_free_all)>;
-
-bool ascii_iequal(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
-}
 
 std::string_view trim_blanks(std::string_view text) {
     const auto first = text.find_first_not_of(blank_characters);
@@ -195,8 +189,9 @@ bool is_web_address(const std::string& address) {
 } // namespace
 
 std::optional<std::string_view> find_header(const HeaderMap& headers, std::string_view name) {
-    const auto found = std::ranges::find_if(
-        headers, [name](const auto& field) { return ascii_iequal(field.first, name); });
+    const auto found = std::ranges::find_if(headers, [name](const auto& field) {
+        return equals_ignoring_ascii_case(field.first, name);
+    });
     if (found == headers.end()) {
         return std::nullopt;
     }

@@ -3,6 +3,8 @@
 // Helpers for tests that build real zip archives: a scratch folder, files, and the real `zip`
 // tool or python3's zipfile module run as child processes.
 
+#include "support/temporary_folder.hpp"
+
 #include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
@@ -22,27 +24,7 @@ extern char** environ;
 
 namespace zelvo::test {
 
-// A new folder under the system temporary folder, removed with everything in it at the end.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zelvo-test-XXXXXX");
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        path_ = pattern;
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using ScratchFolder = test_support::TemporaryFolder;
 
 inline void write_file(const std::filesystem::path& path, const std::string& content,
                        mode_t mode = 0644) {
