@@ -15,6 +15,9 @@ trusts the test certificate authority of its fixtures folder:
 Run it under the port lock and a virtual display:
     flock /tmp/zelvo-ports.lock xvfb-run -a -s "-screen 0 1600x1000x24" \\
         python3 bench/startup/run_startup_bench.py build/bench [--runs N]
+The programs run on a session bus of the benchmark's own, as in a desktop session: without one,
+every start tries to launch one through dbus-launch, and the bare window's start to load event
+varied twice as much (standard deviation 87 ms against 34 ms over 15 starts).
 
 Each round starts the bare window, the shell with the release host answering 204 and the shell
 with nothing listening on the release port, in an order that rotates from round to round. For
@@ -125,6 +128,20 @@ def wait_until(condition, what):
         time.sleep(0.02)
 
 
+class SessionBus:
+    """A session bus for the measured programs, shared by all their starts."""
+
+    def __init__(self):
+        self.process = subprocess.Popen(
+            ["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.address = self.process.stdout.readline().strip()
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait()
+
+
 class ReleaseHost:
     """The local release host on the release port, answering the manifest with 204."""
 
@@ -180,7 +197,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("build", help="build folder with zelvo, bench/startup/minimal_webkit")
     parser.add_argument("--fixtures", help="fixtures folder of the build (default BUILD/fixtures)")
-    parser.add_argument("--runs", type=int, default=9)
+    parser.add_argument("--runs", type=int, default=61,
+                        help="rounds; fewer leave the ratios a few per cent apart between runs")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     fixtures = os.path.abspath(args.fixtures or os.path.join(build, "fixtures"))
@@ -191,6 +209,8 @@ def main():
     page_server.results = queue.Queue()
     threading.Thread(target=page_server.serve_forever, daemon=True).start()
     folder = tempfile.mkdtemp(prefix="zelvo-startup-bench-")
+    session_bus = SessionBus()
+    os.environ["DBUS_SESSION_BUS_ADDRESS"] = session_bus.address
     release_host = ReleaseHost(fixtures, folder)
 
     def run_bare():
@@ -230,6 +250,7 @@ def main():
     finally:
         if release_host.process.poll() is None:
             release_host.stop()
+        session_bus.stop()
         page_server.shutdown()
 
     shells = ("shell, 204", "shell, unreachable")
