@@ -372,6 +372,52 @@ def run_stack_overflow_case(args):
           "an overflow once the page has loaded is reported as one before any web view exists")
 
 
+HTTP_LIBRARY = "libcurl.so.4"
+LOADED_PAGE = script_page('window.addEventListener("load", () => fetch("/results", '
+                          '{method: "POST", body: "{}"}));')
+
+
+def loader_calls(log):
+    calls = []
+    if not os.path.exists(log):
+        return calls
+    with open(log) as lines:
+        for line in lines:
+            if not line.endswith("\n"):
+                break
+            thread, main, call, begun, ended, name = line.rstrip("\n").split(" ", 5)
+            calls.append({"thread": int(thread), "main": main == "1", "call": call,
+                          "begun": int(begun), "ended": int(ended), "name": name})
+    return calls
+
+
+def run_loader_quiet_case(args):
+    """The dynamic linker serves one call at a time, so a main-thread lookup made while the update
+    task's worker loads the HTTP client's libraries waits for all of that load."""
+    with tempfile.TemporaryDirectory() as folder:
+        log = os.path.join(folder, "loader.log")
+        running = RunningShell(args.shell, {"/listings": LOADED_PAGE})
+        running.environment["LD_PRELOAD"] = args.loader_probe
+        running.environment["ZELVO_LOADER_PROBE_LOG"] = log
+        with running as shell:
+            next_result(shell.server, shell.process)
+            deadline = time.monotonic() + RESULT_DEADLINE
+            while not any(c["call"] == "dlopen" and c["name"] == HTTP_LIBRARY
+                          for c in loader_calls(log)):
+                if time.monotonic() > deadline:
+                    fail("the update task never loaded " + HTTP_LIBRARY)
+                time.sleep(0.1)
+            status, _ = shell.close_window(args)
+            check(status == 0, "closing the window ends the process with status 0")
+        calls = loader_calls(log)
+    load = next(c for c in calls if c["call"] == "dlopen" and c["name"] == HTTP_LIBRARY)
+    check(not load["main"], "%s is loaded on a worker thread" % HTTP_LIBRARY)
+    waiting = ["%s %s" % (c["call"], c["name"]) for c in calls
+               if c["main"] and c["begun"] < load["ended"] and c["ended"] > load["begun"]]
+    check(not waiting, "the main thread asks the dynamic linker nothing while %s loads (%.1f ms): %s"
+          % (HTTP_LIBRARY, (load["ended"] - load["begun"]) / 1e6, waiting))
+
+
 THREAD_LINE = re.compile(r"^thread '([^']+)' \((\d+)\) failed at (src/[^:]+):(\d+):(\d+):$")
 HINT_LINE = "note: set the environment variable ZELVO_BACKTRACE=1 to write a backtrace of the failing thread"
 
@@ -419,6 +465,7 @@ def main():
     parser.add_argument("--shell", required=True)
     parser.add_argument("--fault-shell", required=True)
     parser.add_argument("--x-tool", required=True)
+    parser.add_argument("--loader-probe", required=True)
     parser.add_argument("--artifacts", required=True)
     parser.add_argument("case")
     args = parser.parse_args()
@@ -430,6 +477,8 @@ def main():
         run_script_heavy_case(args)
     elif args.case == "stack-overflow":
         run_stack_overflow_case(args)
+    elif args.case == "loader-quiet":
+        run_loader_quiet_case(args)
     elif args.case.startswith("fault-"):
         run_fault_case(args, args.case[len("fault-"):])
     else:

@@ -24,6 +24,15 @@ gboolean on_event_loop_ready(gpointer data) {
     return G_SOURCE_REMOVE;
 }
 
+// GtkBuilder looks up a class that is not registered yet by its name through the dynamic linker,
+// which makes the lookup wait while another thread loads a library: the update task loads its
+// HTTP client's libraries, some 20 ms of work, just as the window appears. The tooltip window that
+// GTK builds when the pointer first enters the window names these classes.
+void register_template_classes() {
+    g_type_ensure(GTK_TYPE_IMAGE);
+    g_type_ensure(GTK_TYPE_LABEL);
+}
+
 Backend gtk_backend(const RuntimeLink& link) {
     return Backend{
         .bridge_transport = gtk::webkit_bridge_transport(),
@@ -48,6 +57,8 @@ std::expected<void, ShellError> run_shell(ShellBuilder builder, AppContext conte
     if (!gtk_init_check(nullptr, nullptr)) {
         return std::unexpected(ShellError{ShellErrorKind::display, std::string(no_display_text)});
     }
+
+    register_template_classes();
 
     g_idle_add_full(G_PRIORITY_HIGH, on_event_loop_ready, &*application, nullptr);
     gtk_main();
