@@ -1,46 +1,12 @@
 #include "platform/os/resident_code.hpp"
 
 #include <algorithm>
-#include <charconv>
-#include <cstdint>
-#include <fstream>
 #include <iterator>
-#include <optional>
-#include <ranges>
-#include <string>
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace zelvo::os {
 namespace {
-
-constexpr const char* own_smaps_path = "/proc/self/smaps";
-constexpr std::string_view anonymous_field = "Anonymous:";
-
-struct Mapping {
-    AddressRange range;
-    bool writable = false;
-    bool wanted = false;
-    bool unmodified = false; // known only from an "Anonymous: 0 kB" line
-};
-
-std::string_view next_field(std::string_view& line) {
-    const auto start = line.find_first_not_of(' ');
-    if (start == std::string_view::npos) {
-        line = {};
-        return {};
-    }
-    line.remove_prefix(start);
-    const auto end = std::min(line.find(' '), line.size());
-    const auto field = line.substr(0, end);
-    line.remove_prefix(end);
-    return field;
-}
-
-std::uintptr_t hex_value(std::string_view text) {
-    std::uintptr_t value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value, 16);
-    return value;
-}
 
 bool has_wanted_name(std::string_view path, std::span<const std::string_view> file_prefixes) {
     const auto slash = path.rfind('/');
@@ -49,66 +15,64 @@ bool has_wanted_name(std::string_view path, std::span<const std::string_view> fi
         file_prefixes, [name](std::string_view prefix) { return name.starts_with(prefix); });
 }
 
-// A mapping's header line: "start-end perms offset device inode [path]".
-std::optional<Mapping> read_header(std::string_view line,
-                                   std::span<const std::string_view> file_prefixes) {
-    const auto addresses = next_field(line);
-    const auto dash = addresses.find('-');
-    if (dash == std::string_view::npos) {
-        return std::nullopt;
-    }
-    const auto permissions = next_field(line);
-    for (int skipped = 0; skipped < 3; ++skipped) {
-        next_field(line);
-    }
-    const auto path = line.substr(std::min(line.find_first_not_of(' '), line.size()));
-    const auto start = hex_value(addresses.substr(0, dash));
-    const auto end = hex_value(addresses.substr(dash + 1));
-    Mapping mapping;
-    mapping.range = {start, static_cast<std::size_t>(end - start)};
-    mapping.writable = permissions.size() > 1 && permissions[1] == 'w';
-    mapping.wanted = path.starts_with('/') && has_wanted_name(path, file_prefixes);
-    return mapping;
-}
+struct LibrarySearch {
+    std::span<const std::string_view> file_prefixes;
+    std::size_t page_size = 0;
+    std::vector<AddressRange> ranges;
+};
 
-bool is_header(std::string_view line) {
-    const auto first = line.substr(0, line.find(' '));
-    return !first.ends_with(':') && first.find('-') != std::string_view::npos;
+int collect_read_only_segments(dl_phdr_info* info, std::size_t, void* data) {
+    auto& search = *static_cast<LibrarySearch*>(data);
+    if (info->dlpi_name == nullptr || !has_wanted_name(info->dlpi_name, search.file_prefixes)) {
+        return 0;
+    }
+    const std::span<const ElfW(Phdr)> headers(info->dlpi_phdr, info->dlpi_phnum);
+    if (has_text_relocations(info->dlpi_addr, headers)) {
+        return 0;
+    }
+    std::ranges::copy(read_only_segments(info->dlpi_addr, headers, search.page_size),
+                      std::back_inserter(search.ranges));
+    return 0;
 }
 
 } // namespace
 
-std::vector<AddressRange>
-unmodified_library_mappings(std::string_view smaps,
-                            std::span<const std::string_view> file_prefixes) {
+std::vector<AddressRange> read_only_segments(std::uintptr_t load_address,
+                                             std::span<const ElfW(Phdr)> headers,
+                                             std::size_t page_size) {
     std::vector<AddressRange> ranges;
-    std::optional<Mapping> current;
-    const auto finish = [&ranges, &current] {
-        if (current && current->wanted && !current->writable && current->unmodified) {
-            ranges.push_back(current->range);
-        }
-    };
-    for (const auto piece : std::views::split(smaps, '\n')) {
-        const std::string_view line(piece.begin(), piece.end());
-        if (is_header(line)) {
-            finish();
-            current = read_header(line, file_prefixes);
+    for (const auto& header : headers) {
+        if (header.p_type != PT_LOAD || (header.p_flags & PF_W) != 0 || header.p_memsz == 0) {
             continue;
         }
-        if (!current || !line.starts_with(anonymous_field)) {
-            continue;
-        }
-        auto rest = line.substr(anonymous_field.size());
-        current->unmodified = next_field(rest) == "0";
+        const std::uintptr_t start = (load_address + header.p_vaddr) / page_size * page_size;
+        const std::uintptr_t end =
+            (load_address + header.p_vaddr + header.p_memsz + page_size - 1) / page_size *
+            page_size;
+        ranges.push_back({start, static_cast<std::size_t>(end - start)});
     }
-    finish();
     return ranges;
 }
 
+bool has_text_relocations(std::uintptr_t load_address, std::span<const ElfW(Phdr)> headers) {
+    const auto dynamic = std::ranges::find(headers, PT_DYNAMIC, &ElfW(Phdr)::p_type);
+    if (dynamic == headers.end()) {
+        return false;
+    }
+    for (auto* entry = reinterpret_cast<const ElfW(Dyn)*>(load_address + dynamic->p_vaddr);
+         entry->d_tag != DT_NULL; ++entry) {
+        if (entry->d_tag == DT_TEXTREL ||
+            (entry->d_tag == DT_FLAGS && (entry->d_un.d_val & DF_TEXTREL) != 0)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void release_library_code(std::span<const std::string_view> file_prefixes) {
-    std::ifstream file(own_smaps_path);
-    const std::string smaps{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    for (const auto& range : unmodified_library_mappings(smaps, file_prefixes)) {
+    LibrarySearch search{file_prefixes, static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)), {}};
+    dl_iterate_phdr(collect_read_only_segments, &search);
+    for (const auto& range : search.ranges) {
         madvise(reinterpret_cast<void*>(range.start), range.length, MADV_DONTNEED);
     }
 }

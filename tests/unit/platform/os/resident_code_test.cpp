@@ -4,53 +4,58 @@
 #include <fmt/format.h>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
-#include <sstream>
+#include <link.h>
 #include <string>
 
 namespace zelvo {
 namespace {
 
-constexpr std::array<std::string_view, 2> wanted = {"libcurl.so", "libldap-"};
+constexpr std::size_t page = 0x1000;
+constexpr std::uintptr_t base = 0x7f0000000000;
 
-// Smaps as Linux writes it, cut to the fields that matter: each mapping's header line, its
-// resident size and its anonymous (modified) pages.
-constexpr std::string_view smaps_text =
-    "7f0000000000-7f0000010000 r--p 00000000 08:01 11 /usr/lib/x86_64-linux-gnu/libcurl.so.4.8.0\n"
-    "Rss:                  64 kB\n"
-    "Anonymous:             0 kB\n"
-    "7f0000010000-7f0000090000 r-xp 00010000 08:01 11 /usr/lib/x86_64-linux-gnu/libcurl.so.4.8.0\n"
-    "Rss:                 512 kB\n"
-    "Anonymous:             0 kB\n"
-    "7f0000090000-7f0000094000 r--p 00090000 08:01 11 /usr/lib/x86_64-linux-gnu/libcurl.so.4.8.0\n"
-    "Rss:                  16 kB\n"
-    "Anonymous:            16 kB\n"
-    "7f0000094000-7f0000096000 rw-p 00094000 08:01 11 /usr/lib/x86_64-linux-gnu/libcurl.so.4.8.0\n"
-    "Rss:                   8 kB\n"
-    "Anonymous:             0 kB\n"
-    "7f00000a0000-7f00000b0000 r-xp 00000000 08:01 12 /usr/lib/x86_64-linux-gnu/libldap-2.5.so.0\n"
-    "Rss:                  64 kB\n"
-    "Anonymous:             0 kB\n"
-    "7f00000b0000-7f00000c0000 r-xp 00000000 08:01 13 /usr/lib/x86_64-linux-gnu/libc.so.6\n"
-    "Rss:                  64 kB\n"
-    "Anonymous:             0 kB\n"
-    "7f00000c0000-7f00000d0000 r-xp 00000000 08:01 14 /opt/libcurl.so.9/other.so\n"
-    "Anonymous:             0 kB\n"
-    "7f00000d0000-7f00000e0000 r-xp 00000000 08:01 15 /usr/lib/libcurl.so.4 (deleted)\n"
-    "Rss:                  64 kB\n"
-    "7f00000e0000-7f00000f0000 r--p 00000000 00:00 0 \n"
-    "Anonymous:             0 kB\n"
-    "7ffd00000000-7ffd00021000 rw-p 00000000 00:00 0                          [stack]\n"
-    "Anonymous:           132 kB\n";
+ElfW(Phdr) segment(ElfW(Word) type, ElfW(Word) flags, ElfW(Addr) address, ElfW(Xword) size) {
+    ElfW(Phdr) header{};
+    header.p_type = type;
+    header.p_flags = flags;
+    header.p_vaddr = address;
+    header.p_memsz = size;
+    return header;
+}
 
-// Only the named libraries' mappings that hold nothing but the file's own pages: not the
-// relocated read-only data, not the writable data, not other files, not a mapping whose
-// anonymous pages are not reported, not memory without a file.
-TEST(ResidentCode, FindsUnmodifiedMappingsOfNamedLibraries) {
+// A library laid out as the linker writes one: headers and read-only data, code, more read-only
+// data, then the writable segment whose start the dynamic linker makes read-only once it has
+// relocated it. Only the segments that are not writable count, widened to whole pages.
+TEST(ResidentCode, ReadOnlySegmentsAreTheNonWritableLoadSegments) {
+    const std::vector<ElfW(Phdr)> headers = {
+        segment(PT_PHDR, PF_R, 0x40, 0x2a0),
+        segment(PT_LOAD, PF_R, 0x0, 0x3f20),
+        segment(PT_LOAD, PF_R | PF_X, 0x4000, 0x10a31),
+        segment(PT_LOAD, PF_R, 0x15000, 0x2000),
+        segment(PT_LOAD, PF_R | PF_W, 0x17e10, 0x1310),
+        segment(PT_GNU_RELRO, PF_R, 0x17e10, 0x1f0),
+        segment(PT_DYNAMIC, PF_R | PF_W, 0x18000, 0x200),
+        segment(PT_LOAD, PF_R, 0x1a000, 0),
+    };
     const std::vector<os::AddressRange> expected = {
-        {0x7f0000000000, 0x10000}, {0x7f0000010000, 0x80000}, {0x7f00000a0000, 0x10000}};
-    EXPECT_EQ(os::unmodified_library_mappings(smaps_text, wanted), expected);
-    EXPECT_TRUE(os::unmodified_library_mappings("", wanted).empty());
+        {base, 0x4000}, {base + 0x4000, 0x11000}, {base + 0x15000, 0x2000}};
+    EXPECT_EQ(os::read_only_segments(base, headers, page), expected);
+    EXPECT_TRUE(os::read_only_segments(base, {}, page).empty());
+}
+
+// Text relocations, named by their own entry or by a flag, modify the code pages.
+TEST(ResidentCode, TextRelocationsAreReadFromTheDynamicSection) {
+    const auto has_text_relocations = [](std::vector<ElfW(Dyn)> entries) {
+        entries.push_back({DT_NULL, {0}});
+        const std::vector<ElfW(Phdr)> headers = {
+            segment(PT_LOAD, PF_R, 0x0, 0x1000),
+            segment(PT_DYNAMIC, PF_R | PF_W, 0x0, entries.size() * sizeof(ElfW(Dyn)))};
+        return os::has_text_relocations(reinterpret_cast<std::uintptr_t>(entries.data()), headers);
+    };
+    EXPECT_FALSE(has_text_relocations({}));
+    EXPECT_FALSE(has_text_relocations({{DT_FLAGS, {DF_BIND_NOW}}, {DT_FLAGS_1, {DF_1_NOW}}}));
+    EXPECT_TRUE(has_text_relocations({{DT_TEXTREL, {0}}}));
+    EXPECT_TRUE(has_text_relocations({{DT_FLAGS, {DF_BIND_NOW | DF_TEXTREL}}}));
+    EXPECT_FALSE(os::has_text_relocations(0, std::vector{segment(PT_LOAD, PF_R, 0x0, 0x1000)}));
 }
 
 // The resident size of a library's code (its executable mappings).
