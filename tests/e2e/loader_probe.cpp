@@ -38,22 +38,24 @@ void record(const char* call, long long begun, long long ended, const char* name
     std::fflush(log);
 }
 
+// Runs one call into the dynamic linker and records it.
+template <typename Call> void* recorded(const char* call, const char* name, Call&& run) {
+    const long long begun = monotonic_ns();
+    void* result = run();
+    record(call, begun, monotonic_ns(), name);
+    return result;
+}
+
 } // namespace
 
 extern "C" void* dlopen(const char* file, int mode) {
     static const auto real =
         reinterpret_cast<OpenFunction>(dlvsym(RTLD_NEXT, "dlopen", glibc_version));
-    const long long begun = monotonic_ns();
-    void* handle = real(file, mode);
-    record("dlopen", begun, monotonic_ns(), file);
-    return handle;
+    return recorded("dlopen", file, [&] { return real(file, mode); });
 }
 
 extern "C" void* dlsym(void* handle, const char* name) {
     static const auto real =
         reinterpret_cast<SymbolFunction>(dlvsym(RTLD_NEXT, "dlsym", glibc_version));
-    const long long begun = monotonic_ns();
-    void* symbol = real(handle, name);
-    record("dlsym", begun, monotonic_ns(), name);
-    return symbol;
+    return recorded("dlsym", name, [&] { return real(handle, name); });
 }
