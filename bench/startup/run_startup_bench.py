@@ -29,13 +29,16 @@ each start it measures, from just before the process is started:
   failure line),
 - total: the same moment, the program with its web-engine child processes.
 Medians over the rounds are printed side by side, with the ratios shell / bare window, and for the
-load event also the median of each round's own ratio.
+load event also the median of each round's own ratio and a 95 % interval of the ratio of the
+medians, from resampling the rounds: the starts vary by some 10 %, so a ratio within a few per cent
+of a goal says little without it.
 """
 import argparse
 import http.server
 import json
 import os
 import queue
+import random
 import statistics
 import subprocess
 import sys
@@ -51,6 +54,8 @@ CHECK_FAILED_LINE = "update check failed: "
 UPDATE_LINE_PREFIXES = ("updater unavailable: ", CHECK_FAILED_LINE, "update install failed: ")
 SETTLE_SECONDS = 0.5
 DEADLINE = 60.0
+RESAMPLES = 2000
+INTERVAL = 0.95
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 RELEASE_SERVER = os.path.join(SOURCE_DIR, "tests/support/release_server.py")
 
@@ -118,6 +123,21 @@ def read_text(path):
 
 def update_lines(errors):
     return [line for line in errors.splitlines() if line.startswith(UPDATE_LINE_PREFIXES)]
+
+
+def ratio_interval(shell, bare):
+    """The interval that holds INTERVAL of the ratios median(shell) / median(bare) over rounds drawn
+    again with replacement, each round's starts kept together."""
+    generator = random.Random(0)
+    rounds = range(len(bare))
+    ratios = []
+    for _ in range(RESAMPLES):
+        picks = [generator.choice(rounds) for _ in rounds]
+        ratios.append(statistics.median(shell[i] for i in picks) /
+                      statistics.median(bare[i] for i in picks))
+    ratios.sort()
+    tail = int(RESAMPLES * (1 - INTERVAL) / 2)
+    return ratios[tail], ratios[-1 - tail]
 
 
 def wait_until(condition, what):
@@ -272,6 +292,12 @@ def main():
     for name in shells:
         ratios = [s["load"] / b["load"] for s, b in zip(samples[name], samples["bare window"])]
         row += " %13s %7.3f" % ("", statistics.median(ratios))
+    print(row)
+    row = "%-24s %12s" % ("load, ratio %d %% interval" % round(INTERVAL * 100), "")
+    for name in shells:
+        low, high = ratio_interval([s["load"] for s in samples[name]],
+                                   [b["load"] for b in samples["bare window"]])
+        row += " %21s" % ("%.3f-%.3f" % (low, high))
     print(row)
     return 0
 
