@@ -385,9 +385,9 @@ def loader_calls(log):
         for line in lines:
             if not line.endswith("\n"):
                 break
-            thread, main, call, begun, ended, name = line.rstrip("\n").split(" ", 5)
-            calls.append({"thread": int(thread), "main": main == "1", "call": call,
-                          "begun": int(begun), "ended": int(ended), "name": name})
+            _, main, call, begun, ended, name = line.rstrip("\n").split(" ", 5)
+            calls.append({"main": main == "1", "call": call, "begun": int(begun),
+                          "ended": int(ended), "name": name})
     return calls
 
 
