@@ -13,7 +13,7 @@ trusts the test certificate authority of its fixtures folder:
         -DZELVO_EXTRA_CA_FILE="$PWD/build/bench/fixtures/ca.pem"
     cmake --build build/bench -j4 --target zelvo minimal_webkit
 Run it under the port lock and a virtual display:
-    flock /tmp/zelvo-ports.lock xvfb-run -a -s "-screen 0 1600x1000x24" \\
+    flock /tmp/zelvo-ports.lock xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" \\
         python3 bench/startup/run_startup_bench.py build/bench [--runs N]
 The programs run on a session bus of the benchmark's own, as in a desktop session: without one,
 every start tries to launch one through dbus-launch, and the bare window's start to load event

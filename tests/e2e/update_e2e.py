@@ -223,6 +223,11 @@ class Run:
         with open(self.stderr_path, encoding="utf-8") as written:
             return written.read()
 
+    def print_program_output(self):
+        """Shows a failed case what the program wrote to its standard error stream."""
+        if os.path.exists(self.stderr_path):
+            print("the program's standard error stream:\n" + self.stderr(), flush=True)
+
     def requested(self, target):
         return self.release is not None and target in self.release.targets()
 
@@ -477,6 +482,9 @@ def main():
         run = Run(args, work)
         try:
             CASES[args.case](run)
+        except SystemExit:
+            run.print_program_output()
+            raise
         finally:
             run.stop()
 
