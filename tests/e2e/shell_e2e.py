@@ -203,11 +203,17 @@ def isolated_environment(home):
     return environment
 
 
+def shell_ended(shell, what):
+    """Fails with the ended shell's status and what it wrote to its standard error stream."""
+    fail("the shell ended (status %s) %s; its standard error stream:\n%s"
+         % (shell.returncode, what, shell.stderr.read()))
+
+
 def find_window(shell):
     deadline = time.monotonic() + RESULT_DEADLINE
     while time.monotonic() < deadline:
         if shell.poll() is not None:
-            fail("the shell ended before its window appeared")
+            shell_ended(shell, "before its window appeared")
         found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Zelvo$"],
                                capture_output=True, text=True)
         ids = found.stdout.split()
@@ -224,7 +230,7 @@ def next_result(server, shell):
             return server.results.get(timeout=0.5)
         except queue.Empty:
             if shell.poll() is not None:
-                fail("the shell ended while a page was running")
+                shell_ended(shell, "while a page was running")
     fail("the page posted no result")
 
 
