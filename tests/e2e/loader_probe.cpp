@@ -1,7 +1,9 @@
 // Preloaded into the shell by the e2e tests: writes a line for each call into the dynamic linker's
-// dlopen and dlsym to the file that ZELVO_LOADER_PROBE_LOG names, with the calling thread, whether
-// it is the main thread, when the call began and ended (CLOCK_MONOTONIC, nanoseconds) and the name
-// asked for. The dynamic linker serves such calls one at a time.
+// dlopen and dlsym to the file that ZELVO_LOADER_PROBE_LOG names, with the calling process and
+// thread, whether it is that process's main thread, when the call began and ended
+// (CLOCK_MONOTONIC, nanoseconds) and the name asked for. The web engine's processes inherit the
+// preload and write to the same file. The dynamic linker serves the calls of one process one at a
+// time.
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -33,8 +35,8 @@ void record(const char* call, long long begun, long long ended, const char* name
         return;
     }
     const std::lock_guard lock(writing);
-    std::fprintf(log, "%d %d %s %lld %lld %s\n", gettid(), gettid() == getpid() ? 1 : 0, call,
-                 begun, ended, name == nullptr ? "-" : name);
+    std::fprintf(log, "%d %d %d %s %lld %lld %s\n", getpid(), gettid(),
+                 gettid() == getpid() ? 1 : 0, call, begun, ended, name == nullptr ? "-" : name);
     std::fflush(log);
 }
 

@@ -391,9 +391,9 @@ def loader_calls(log):
         for line in lines:
             if not line.endswith("\n"):
                 break
-            _, main, call, begun, ended, name = line.rstrip("\n").split(" ", 5)
-            calls.append({"main": main == "1", "call": call, "begun": int(begun),
-                          "ended": int(ended), "name": name})
+            process, _, main, call, begun, ended, name = line.rstrip("\n").split(" ", 6)
+            calls.append({"process": process, "main": main == "1", "call": call,
+                          "begun": int(begun), "ended": int(ended), "name": name})
     return calls
 
 
@@ -419,7 +419,8 @@ def run_loader_quiet_case(args):
     load = next(c for c in calls if c["call"] == "dlopen" and c["name"] == HTTP_LIBRARY)
     check(not load["main"], "%s is loaded on a worker thread" % HTTP_LIBRARY)
     waiting = ["%s %s" % (c["call"], c["name"]) for c in calls
-               if c["main"] and c["begun"] < load["ended"] and c["ended"] > load["begun"]]
+               if c["process"] == load["process"] and c["main"] and c["begun"] < load["ended"]
+               and c["ended"] > load["begun"]]
     check(not waiting, "the main thread asks the dynamic linker nothing while %s loads (%.1f ms): %s"
           % (HTTP_LIBRARY, (load["ended"] - load["begun"]) / 1e6, waiting))
 
