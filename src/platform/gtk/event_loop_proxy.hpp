@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/window_shell/backend.hpp"
 #include "platform/window_shell/event_loop.hpp"
 
 #include <functional>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/window_shell/backend.hpp"
 #include "platform/window_shell/native_dialog.hpp"
 
 #include <string>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/window_shell/backend.hpp"
 #include "platform/window_shell/shell_error.hpp"
 
 #include <atomic>
@@ -13,14 +14,6 @@ namespace zelvo::window_shell {
 // What every holder of a shell handle may know about the event loop.
 struct EventLoopState {
     std::atomic<bool> ended{false};
-};
-
-// The backend's door into its event loop: runs a closure on the main thread.
-class EventLoopProxy {
-public:
-    virtual ~EventLoopProxy() = default;
-    // Queues the task for the main thread; false when the event loop has ended.
-    virtual bool post(std::function<void()> task) = 0;
 };
 
 // Lets any thread post closures to the event loop on the main thread, and knows that thread.

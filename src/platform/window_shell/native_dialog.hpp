@@ -44,14 +44,4 @@ bool dialog_answer(const NativeDialogResult& result, const std::optional<std::st
 // Receives the result of one dialog, once, on the thread that saw the user's choice.
 using DialogResultCallback = std::function<void(NativeDialogResult)>;
 
-// The backend's message dialogs, started on the main thread.
-class MessageDialogHost {
-public:
-    virtual ~MessageDialogHost() = default;
-    // Shows the dialog and returns at once, without waiting for the user. A callback that is
-    // released without having been called counts as Cancel.
-    virtual void start_dialog(NativeDialogDescription description,
-                              DialogResultCallback on_result) = 0;
-};
-
 } // namespace zelvo::window_shell

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/window_shell/backend.hpp"
 #include "platform/window_shell/event_loop.hpp"
 #include "platform/window_shell/shell_error.hpp"
 
@@ -8,26 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace zelvo {
-struct WindowDefinition;
-} // namespace zelvo
-
 namespace zelvo::window_shell {
-
-// The backend's windows and web views, as the backend-neutral layer reaches them. Called on the
-// main thread only.
-class WindowHost {
-public:
-    virtual ~WindowHost() = default;
-    // Creates the window and its web view, which starts navigating to the start address. Fails
-    // with a window_creation error.
-    virtual std::expected<void, ShellError> create_window(const WindowDefinition& definition) = 0;
-    // Hands the script to the web view for asynchronous execution in its current document;
-    // nothing happens when no web view has that label.
-    virtual void evaluate_script(std::string_view webview_label, std::string script) = 0;
-    // Closes and destroys every window and web view.
-    virtual void destroy_all() = 0;
-};
 
 // A web view of the running shell, as the page-load hook receives it.
 class Webview {

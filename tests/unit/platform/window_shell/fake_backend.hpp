@@ -3,6 +3,7 @@
 #include "config/app_context.hpp"
 #include "config/window_definition.hpp"
 #include "platform/window_shell/app_manager.hpp"
+#include "platform/window_shell/backend.hpp"
 #include "platform/window_shell/application.hpp"
 #include "platform/window_shell/event_loop.hpp"
 #include "platform/window_shell/webview.hpp"

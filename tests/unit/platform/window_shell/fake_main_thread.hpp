@@ -2,6 +2,7 @@
 
 #include "config/app_context.hpp"
 #include "platform/window_shell/app_manager.hpp"
+#include "platform/window_shell/backend.hpp"
 #include "platform/window_shell/native_dialog.hpp"
 #include "platform/window_shell/shell_handle.hpp"
 
