@@ -1,11 +1,11 @@
-#include "platform/win32/native_dialog.hpp"
+#include "platform/window_shell/native_dialog.hpp"
 
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace zelvo::win32 {
+namespace zelvo::window_shell {
 namespace {
 
 using Kind = NativeDialogResult::Kind;
@@ -42,4 +42,4 @@ TEST(DialogAnswer, AffirmativeExactlyForYesOkAndTheButtonWithTheOkLabel) {
 }
 
 } // namespace
-} // namespace zelvo::win32
+} // namespace zelvo::window_shell

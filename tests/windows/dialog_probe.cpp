@@ -28,6 +28,7 @@
 namespace {
 
 using namespace zelvo::win32;
+using namespace zelvo::window_shell;
 using namespace std::chrono_literals;
 
 void print_line(const std::string& line) {

@@ -8,6 +8,13 @@
 namespace zelvo::win32 {
 namespace {
 
+using window_shell::DialogButtons;
+using window_shell::DialogKind;
+using window_shell::NativeDialogDescription;
+using window_shell::NativeDialogResult;
+using window_shell::ParentWindow;
+namespace dialog_buttons = window_shell::dialog_buttons;
+
 using Kind = NativeDialogResult::Kind;
 
 struct ExpectedButton {

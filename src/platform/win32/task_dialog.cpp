@@ -4,6 +4,9 @@
 
 namespace zelvo::win32 {
 
+using window_shell::NativeDialogDescription;
+using window_shell::NativeDialogResult;
+
 NativeDialogResult show_task_dialog(const NativeDialogDescription& description) {
     const TaskDialogConfiguration configuration(description);
     int button_id = 0;

@@ -5,6 +5,13 @@
 #include <utility>
 
 namespace zelvo::win32 {
+
+using window_shell::DialogButtons;
+using window_shell::DialogKind;
+using window_shell::NativeDialogDescription;
+using window_shell::NativeDialogResult;
+namespace dialog_buttons = window_shell::dialog_buttons;
+
 namespace {
 
 constexpr UINT task_dialog_config_size = 160;
@@ -98,6 +105,11 @@ PCWSTR icon_of(DialogKind level) {
         return TD_ERROR_ICON;
     }
     std::unreachable();
+}
+
+// The owning window of a dialog as a Windows handle; none when the description names no owner.
+HWND owner_window(const NativeDialogDescription& description) {
+    return description.owner ? static_cast<HWND>(description.owner->window) : nullptr;
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/win32/native_dialog.hpp"
 #include "platform/win32/windows_headers.hpp"
+#include "platform/window_shell/native_dialog.hpp"
 
 #include <string>
 #include <vector>
@@ -18,7 +18,7 @@ inline constexpr int no_custom_button_id = 1008;
 // button array that it points into; it is neither copied nor moved.
 class TaskDialogConfiguration {
 public:
-    explicit TaskDialogConfiguration(const NativeDialogDescription& description);
+    explicit TaskDialogConfiguration(const window_shell::NativeDialogDescription& description);
     TaskDialogConfiguration(const TaskDialogConfiguration&) = delete;
     TaskDialogConfiguration& operator=(const TaskDialogConfiguration&) = delete;
 
@@ -35,6 +35,7 @@ private:
 // The result for the identifier that TaskDialogIndirect returned: the button of the set in use
 // with that identifier, Cancel for IDCANCEL (also Esc and the close box) and for any identifier
 // that the set does not have.
-NativeDialogResult result_of_button(const DialogButtons& buttons, int button_id);
+window_shell::NativeDialogResult result_of_button(const window_shell::DialogButtons& buttons,
+                                                  int button_id);
 
 } // namespace zelvo::win32
