@@ -1,6 +1,6 @@
 #include "platform/win32/webview2_missing_dialog.hpp"
 
-#include "platform/win32/shell_open.hpp"
+#include "platform/win32/process_launch.hpp"
 #include "platform/win32/windows_headers.hpp"
 
 #include <string>

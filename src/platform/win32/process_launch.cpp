@@ -1,4 +1,4 @@
-#include "platform/win32/shell_open.hpp"
+#include "platform/win32/process_launch.hpp"
 
 #include "platform/os/process_launch.hpp"
 #include "platform/win32/utf16.hpp"
