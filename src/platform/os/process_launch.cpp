@@ -13,10 +13,6 @@ extern char** environ;
 namespace zelvo {
 namespace {
 
-constexpr const char* system_root_variable = "SYSTEMROOT";
-constexpr std::string_view msi_runner_below_system_root = "\\System32\\msiexec.exe";
-constexpr std::string_view msi_runner_name = "msiexec.exe";
-
 // Attributes of a process that starts afresh: a session of its own, so the end of ours or of
 // our terminal does not take it along, an empty signal mask and default signal handling.
 class DetachedSpawnAttributes {
@@ -61,7 +57,7 @@ void shell_open(const std::string& file, std::string_view parameters) {
 }
 
 std::string msi_runner_path() {
-    const char* system_root = std::getenv(system_root_variable);
+    const char* system_root = std::getenv(system_root_variable.data());
     if (system_root == nullptr || !is_valid_utf8(system_root)) {
         return std::string(msi_runner_name);
     }

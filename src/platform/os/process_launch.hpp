@@ -13,6 +13,12 @@ namespace zelvo {
 // dropped.
 void shell_open(const std::string& file, std::string_view parameters);
 
+// The environment variable that names the Windows folder, the place of the program that runs MSI
+// packages below it, and that program's name alone.
+inline constexpr std::string_view system_root_variable = "SYSTEMROOT";
+inline constexpr std::string_view msi_runner_below_system_root = "\\System32\\msiexec.exe";
+inline constexpr std::string_view msi_runner_name = "msiexec.exe";
+
 // The program that runs MSI packages: SYSTEMROOT (when set and valid Unicode, taken as it is)
 // followed by "\System32\msiexec.exe", else "msiexec.exe".
 std::string msi_runner_path();
