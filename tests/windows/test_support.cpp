@@ -1,12 +1,10 @@
 #include "test_support.hpp"
 
 #include "platform/win32/environment.hpp"
-#include "platform/win32/temporary_folder.hpp"
 #include "platform/win32/windows_headers.hpp"
 
 #include <fstream>
 #include <iterator>
-#include <stdexcept>
 #include <thread>
 
 namespace zelvo::win32::testing {
@@ -24,13 +22,10 @@ bool running_under_wine() {
 }
 
 std::filesystem::path make_scratch_folder(const std::wstring& prefix) {
-    const auto temporary = system_temporary_folder();
-    if (!temporary) {
-        throw std::runtime_error("no temporary folder");
-    }
+    const auto temporary = std::filesystem::temp_directory_path();
     for (unsigned attempt = 0;; ++attempt) {
-        const auto folder = *temporary / (prefix + L"-" + std::to_wstring(GetCurrentProcessId()) +
-                                          L"-" + std::to_wstring(attempt));
+        const auto folder = temporary / (prefix + L"-" + std::to_wstring(GetCurrentProcessId()) +
+                                         L"-" + std::to_wstring(attempt));
         if (std::filesystem::create_directory(folder)) {
             return folder;
         }
