@@ -1,5 +1,6 @@
 #pragma once
 
+#include <expected>
 #include <string>
 
 namespace zelvo {
@@ -19,5 +20,10 @@ struct MinisignError {
 };
 
 std::string describe_minisign_error(const MinisignError& error);
+
+// The failure of a parse or check step, as the step returns it.
+inline std::unexpected<MinisignError> minisign_failure(MinisignError::Kind kind) {
+    return std::unexpected(MinisignError{kind, {}});
+}
 
 } // namespace zelvo

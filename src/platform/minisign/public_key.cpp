@@ -6,37 +6,23 @@
 #include <cstring>
 
 namespace zelvo::minisign {
-namespace {
-
-constexpr std::uint8_t key_alg_first = 'E';
-constexpr std::uint8_t key_alg_second_lower = 'd';
-constexpr std::uint8_t key_alg_second_upper = 'D';
-
-std::unexpected<MinisignError> fail(MinisignError::Kind kind) {
-    return std::unexpected(MinisignError{kind, {}});
-}
-
-} // namespace
 
 std::expected<PublicKey, MinisignError> parse_public_key(std::string_view text) {
     if (!take_line(text)) {
-        return fail(MinisignError::Kind::invalid_encoding);
+        return minisign_failure(MinisignError::Kind::invalid_encoding);
     }
     const auto key_line = take_line(text);
     if (!key_line) {
-        return fail(MinisignError::Kind::invalid_encoding);
+        return minisign_failure(MinisignError::Kind::invalid_encoding);
     }
     const auto bytes = decode_base64(*key_line);
     if (!bytes || bytes->size() != sizeof(PublicKeyLine)) {
-        return fail(MinisignError::Kind::invalid_encoding);
+        return minisign_failure(MinisignError::Kind::invalid_encoding);
     }
     PublicKey key;
     std::memcpy(&key.line, bytes->data(), sizeof(PublicKeyLine));
-    const bool known_alg =
-        key.line.sig_alg[0] == key_alg_first && (key.line.sig_alg[1] == key_alg_second_lower ||
-                                                 key.line.sig_alg[1] == key_alg_second_upper);
-    if (!known_alg) {
-        return fail(MinisignError::Kind::unsupported_algorithm);
+    if (key.line.sig_alg != legacy_sig_alg && key.line.sig_alg != prehashed_sig_alg) {
+        return minisign_failure(MinisignError::Kind::unsupported_algorithm);
     }
     return key;
 }

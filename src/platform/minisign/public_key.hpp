@@ -1,9 +1,8 @@
 #pragma once
 
 #include "platform/minisign/minisign_error.hpp"
+#include "platform/minisign/wire_format.hpp"
 
-#include <array>
-#include <cstdint>
 #include <expected>
 #include <string_view>
 
@@ -11,11 +10,11 @@ namespace zelvo::minisign {
 
 // The decoded key line of a minisign public-key file, byte for byte.
 struct PublicKeyLine {
-    std::array<std::uint8_t, 2> sig_alg;
-    std::array<std::uint8_t, 8> keynum;
-    std::array<std::uint8_t, 32> public_key;
+    AlgorithmTag sig_alg;
+    KeyId keynum;
+    Ed25519PublicKey public_key;
 };
-static_assert(sizeof(PublicKeyLine) == 42);
+static_assert(sizeof(PublicKeyLine) == algorithm_tag_size + key_id_size + public_key_size);
 
 // A minisign public-key file: an untrusted comment line, then the Base64 key line.
 struct PublicKey {

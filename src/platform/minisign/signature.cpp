@@ -10,36 +10,32 @@ namespace {
 
 constexpr std::string_view trusted_comment_prefix = "trusted comment: ";
 
-std::unexpected<MinisignError> invalid_encoding() {
-    return std::unexpected(MinisignError{MinisignError::Kind::invalid_encoding, {}});
-}
-
 } // namespace
 
 std::expected<Signature, MinisignError> parse_signature(std::string_view text) {
     if (!take_line(text)) {
-        return invalid_encoding();
+        return minisign_failure(MinisignError::Kind::invalid_encoding);
     }
     const auto signature_line = take_line(text);
     if (!signature_line) {
-        return invalid_encoding();
+        return minisign_failure(MinisignError::Kind::invalid_encoding);
     }
     const auto signature_bytes = decode_base64(*signature_line);
     if (!signature_bytes || signature_bytes->size() != sizeof(SignatureLine)) {
-        return invalid_encoding();
+        return minisign_failure(MinisignError::Kind::invalid_encoding);
     }
     const auto comment_line = take_line(text);
     if (!comment_line || !comment_line->starts_with(trusted_comment_prefix)) {
-        return invalid_encoding();
+        return minisign_failure(MinisignError::Kind::invalid_encoding);
     }
     const auto global_line = take_line(text);
     if (!global_line) {
-        return invalid_encoding();
+        return minisign_failure(MinisignError::Kind::invalid_encoding);
     }
     const auto global_bytes = decode_base64(*global_line);
     Signature signature;
     if (!global_bytes || global_bytes->size() != signature.global_sig.size()) {
-        return invalid_encoding();
+        return minisign_failure(MinisignError::Kind::invalid_encoding);
     }
     std::memcpy(&signature.line, signature_bytes->data(), sizeof(SignatureLine));
     signature.trusted_comment = comment_line->substr(trusted_comment_prefix.size());

@@ -1,20 +1,15 @@
 #include "platform/minisign/verify.hpp"
 
-#include <array>
 #include <sodium.h>
 #include <vector>
 
 namespace zelvo::minisign {
 namespace {
 
-static_assert(sizeof(SignatureLine::sig) == crypto_sign_BYTES);
-static_assert(sizeof(PublicKeyLine::public_key) == crypto_sign_PUBLICKEYBYTES);
+static_assert(signature_size == crypto_sign_BYTES);
+static_assert(public_key_size == crypto_sign_PUBLICKEYBYTES);
 
-std::unexpected<MinisignError> fail(MinisignError::Kind kind) {
-    return std::unexpected(MinisignError{kind, {}});
-}
-
-bool verifies(const std::array<std::uint8_t, 64>& sig, std::span<const std::uint8_t> message,
+bool verifies(const Ed25519Signature& sig, std::span<const std::uint8_t> message,
               const PublicKey& key) {
     return crypto_sign_verify_detached(sig.data(), message.data(), message.size(),
                                        key.line.public_key.data()) == 0;
@@ -30,14 +25,14 @@ MessageDigest digest_of(std::span<const std::uint8_t> message) {
 std::expected<void, MinisignError> check_signer(const PublicKey& key, const Signature& signature) {
     // sodium_init is idempotent and thread-safe; it fails only when libsodium cannot work at all.
     if (sodium_init() < 0) {
-        return fail(MinisignError::Kind::verification_failed);
+        return minisign_failure(MinisignError::Kind::verification_failed);
     }
     if (signature.line.keynum != key.line.keynum) {
-        return fail(MinisignError::Kind::key_id_mismatch);
+        return minisign_failure(MinisignError::Kind::key_id_mismatch);
     }
     const auto& alg = signature.line.sig_alg;
     if (alg != legacy_sig_alg && alg != prehashed_sig_alg) {
-        return fail(MinisignError::Kind::unsupported_algorithm);
+        return minisign_failure(MinisignError::Kind::unsupported_algorithm);
     }
     return {};
 }
@@ -49,7 +44,7 @@ std::expected<void, MinisignError> check_global_signature(const PublicKey& key,
     global_message.insert(global_message.end(), signature.trusted_comment.begin(),
                           signature.trusted_comment.end());
     if (!verifies(signature.global_sig, global_message, key)) {
-        return fail(MinisignError::Kind::verification_failed);
+        return minisign_failure(MinisignError::Kind::verification_failed);
     }
     return {};
 }
@@ -66,7 +61,7 @@ std::expected<void, MinisignError> verify_signature(const PublicKey& key,
                                       ? verifies(signature.line.sig, digest_of(message), key)
                                       : verifies(signature.line.sig, message, key);
     if (!message_verified) {
-        return fail(MinisignError::Kind::verification_failed);
+        return minisign_failure(MinisignError::Kind::verification_failed);
     }
     return check_global_signature(key, signature);
 }
@@ -78,10 +73,10 @@ std::expected<void, MinisignError> verify_prehashed_signature(const PublicKey& k
         return signer;
     }
     if (signature.line.sig_alg != prehashed_sig_alg) {
-        return fail(MinisignError::Kind::legacy_streaming);
+        return minisign_failure(MinisignError::Kind::legacy_streaming);
     }
     if (!verifies(signature.line.sig, digest, key)) {
-        return fail(MinisignError::Kind::verification_failed);
+        return minisign_failure(MinisignError::Kind::verification_failed);
     }
     return check_global_signature(key, signature);
 }
