@@ -4,7 +4,7 @@
 // Without options the request keeps the dialog service's defaults.
 #include "config/app_context.hpp"
 #include "platform/gtk/event_loop_proxy.hpp"
-#include "platform/gtk/message_dialog.hpp"
+#include "platform/gtk/message_dialog_host.hpp"
 #include "platform/gtk/window_host.hpp"
 #include "platform/window_shell/app_manager.hpp"
 #include "platform/window_shell/dialog_service.hpp"

@@ -1,7 +1,7 @@
 #include "platform/window_shell/run_shell.hpp"
 
 #include "platform/gtk/event_loop_proxy.hpp"
-#include "platform/gtk/message_dialog.hpp"
+#include "platform/gtk/message_dialog_host.hpp"
 #include "platform/gtk/page_transport.hpp"
 #include "platform/gtk/window_host.hpp"
 #include "platform/os/exit_process.hpp"

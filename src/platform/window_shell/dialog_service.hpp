@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/window_shell/message_dialog.hpp"
+#include "platform/window_shell/message_dialog_request.hpp"
 #include "platform/window_shell/shell_handle.hpp"
 
 #include <memory>

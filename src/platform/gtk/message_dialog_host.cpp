@@ -1,4 +1,4 @@
-#include "platform/gtk/message_dialog.hpp"
+#include "platform/gtk/message_dialog_host.hpp"
 
 #include <gtk/gtk.h>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "platform/window_shell/message_dialog.hpp"
+#include "platform/window_shell/message_dialog_request.hpp"
 
 #include "platform/os/io_error.hpp"
 #include "platform/window_shell/app_manager.hpp"
