@@ -64,11 +64,10 @@ int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::stoi(argv[1]) : 200;
     constexpr int warm_up_rounds = 5;
 
-    test_support::TemporaryFolder folder;
+    test::TemporaryFolder folder;
     const auto routes_path = folder.path() / "routes.json";
-    test_support::write_text_file(routes_path, routes);
-    test_support::ReleaseServer server(
-        test_support::https_server_arguments(routes_path, "/dev/null"));
+    test::write_text_file(routes_path, routes);
+    test::ReleaseServer server(test::https_server_arguments(routes_path, "/dev/null"));
     const std::string manifest_url = server.https_url("/latest-{{target}}.json");
 
     update::UpdateChecker checker;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace zelvo::test_support {
+namespace zelvo::test {
 
 struct CharacterEscapeCase {
     std::string character; // UTF-8
@@ -34,4 +34,4 @@ inline std::vector<CharacterEscapeCase> character_escape_cases() {
     };
 }
 
-} // namespace zelvo::test_support
+} // namespace zelvo::test

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace zelvo::test_support {
+namespace zelvo::test {
 
 // Whether a file whose name begins with `file_name` (such as "libzip.so") is mapped into this
 // process.
@@ -19,4 +19,4 @@ inline bool library_is_mapped(std::string_view file_name) {
     return false;
 }
 
-} // namespace zelvo::test_support
+} // namespace zelvo::test

@@ -1,10 +1,11 @@
 #pragma once
 
-// Test helpers around real tools: a temporary folder, running a program, and making minisign
-// key pairs and signatures with the real `minisign` command.
+// Test helpers around real tools: running a program, and making minisign key pairs and
+// signatures with the real `minisign` command.
+
+#include "support/temporary_folder.hpp"
 
 #include <cstdint>
-#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -19,29 +20,6 @@
 extern char** environ;
 
 namespace zelvo::test {
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "zelvo-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // Runs a program found on PATH; its standard output goes to `stdout_path` (or is discarded),
 // standard error is discarded. Returns the exit status, or -1 when it did not exit normally.

@@ -25,7 +25,7 @@
 
 extern char** environ;
 
-namespace zelvo::test_support {
+namespace zelvo::test {
 
 inline std::filesystem::path release_server_script() {
     return std::filesystem::path(ZELVO_TEST_SOURCE_DIR) / "tests/support/release_server.py";
@@ -146,4 +146,4 @@ inline std::vector<std::string> https_server_arguments(const std::filesystem::pa
             "--log",    log.string()};
 }
 
-} // namespace zelvo::test_support
+} // namespace zelvo::test

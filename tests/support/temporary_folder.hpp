@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-namespace zelvo::test_support {
+namespace zelvo::test {
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TemporaryFolder {
@@ -30,4 +30,4 @@ private:
     std::filesystem::path path_;
 };
 
-} // namespace zelvo::test_support
+} // namespace zelvo::test

@@ -55,10 +55,10 @@ fs::path program_files() {
 }
 
 TEST(WindowsInstaller, InstallsTheHandedOverPackagePassively) {
-    const fs::path scratch = testing::make_scratch_folder(L"zelvo-msi");
+    const fs::path scratch = test::make_scratch_folder(L"zelvo-msi");
     const fs::path package = scratch / L"Zelvo-1.3.0-updater-Qw3rT7" / L"Zelvo-1.3.0-installer.msi";
     fs::create_directories(package.parent_path());
-    fs::copy_file(testing::test_program_folder() / L"test_package.msi", package);
+    fs::copy_file(test::test_program_folder() / L"test_package.msi", package);
     forget_earlier_installation(package);
 
     // A value that only this run hands over shows that this run's installation happened.

@@ -24,7 +24,7 @@ TEST(MsiRunnerPath, FromSystemRootWhenSetAndValidUnicode) {
         {L"C:\\Win" + unpaired, "msiexec.exe"},
     };
     for (const RunnerCase& c : cases) {
-        const testing::ScopedEnvironmentVariable system_root(L"SYSTEMROOT", c.system_root);
+        const test::ScopedEnvironmentVariable system_root(L"SYSTEMROOT", c.system_root);
         EXPECT_EQ(msi_runner_path(), c.runner);
     }
 }

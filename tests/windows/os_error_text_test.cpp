@@ -18,7 +18,7 @@ struct OsErrorCase {
 // table, so an NT code gets the fallback text there. 0x10000005 is code 5 with FACILITY_NT_BIT:
 // found only when the bit is cleared for the lookup, and shown unchanged.
 TEST(DescribeOsError, SystemMessageWithoutTrailingLineBreakThenTheCode) {
-    if (!testing::running_under_wine()) {
+    if (!test::running_under_wine()) {
         GTEST_SKIP() << "expected texts are Wine's";
     }
     const std::vector<OsErrorCase> cases = {

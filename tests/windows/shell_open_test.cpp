@@ -19,12 +19,12 @@ constexpr auto launch_limit = 60s;
 class ShellOpenLaunch : public ::testing::Test {
 protected:
     // A space in the folder: the shell quotes the program's path itself.
-    void SetUp() override { scratch_ = testing::make_scratch_folder(L"zelvo launch"); }
+    void SetUp() override { scratch_ = test::make_scratch_folder(L"zelvo launch"); }
     void TearDown() override { fs::remove_all(scratch_); }
 
     fs::path place_recorder(const fs::path& path) {
         fs::create_directories(path.parent_path());
-        fs::copy_file(testing::test_program_folder() / L"record_command_line.exe", path);
+        fs::copy_file(test::test_program_folder() / L"record_command_line.exe", path);
         return path;
     }
 
@@ -35,7 +35,7 @@ protected:
         record += L".cmdline";
         fs::remove(record);
         shell_open(file, parameters);
-        return testing::wait_for_utf16_file(record, launch_limit);
+        return test::wait_for_utf16_file(record, launch_limit);
     }
 
     fs::path scratch_;
@@ -61,7 +61,7 @@ TEST_F(ShellOpenLaunch, SetupProgramGetsItsPathQuotedAndTheParametersUnchanged) 
 TEST_F(ShellOpenLaunch, WindowsInstallerFormReachesTheMsiRunnerOfSystemRoot) {
     const fs::path system_root = scratch_ / L"Windows";
     const fs::path runner = place_recorder(system_root / L"System32" / L"msiexec.exe");
-    const testing::ScopedEnvironmentVariable root(L"SYSTEMROOT", system_root.wstring());
+    const test::ScopedEnvironmentVariable root(L"SYSTEMROOT", system_root.wstring());
     ASSERT_EQ(msi_runner_path(), *to_utf8(runner.wstring()));
 
     const std::string package = *to_utf8(

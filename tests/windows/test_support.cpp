@@ -7,7 +7,7 @@
 #include <iterator>
 #include <thread>
 
-namespace zelvo::win32::testing {
+namespace zelvo::test {
 
 std::filesystem::path test_program_folder() {
     std::wstring path(32768, L'\0');
@@ -34,7 +34,7 @@ std::filesystem::path make_scratch_folder(const std::wstring& prefix) {
 
 ScopedEnvironmentVariable::ScopedEnvironmentVariable(std::wstring name,
                                                      const std::optional<std::wstring>& value)
-    : name_(std::move(name)), previous_(environment_variable(name_.c_str())) {
+    : name_(std::move(name)), previous_(win32::environment_variable(name_.c_str())) {
     SetEnvironmentVariableW(name_.c_str(), value ? value->c_str() : nullptr);
 }
 
@@ -58,4 +58,4 @@ std::optional<std::wstring> wait_for_utf16_file(const std::filesystem::path& pat
     return text;
 }
 
-} // namespace zelvo::win32::testing
+} // namespace zelvo::test

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace zelvo::win32::testing {
+namespace zelvo::test {
 
 // The folder that holds the test executable and the programs built with it.
 std::filesystem::path test_program_folder();
@@ -35,4 +35,4 @@ private:
 std::optional<std::wstring> wait_for_utf16_file(const std::filesystem::path& path,
                                                 std::chrono::seconds limit);
 
-} // namespace zelvo::win32::testing
+} // namespace zelvo::test

@@ -26,7 +26,7 @@ constexpr std::string_view page_address = "http://127.0.0.1:27810/listings";
 // The shell over the fake backend, with the dialog plug-in and the program's own grants (none
 // for a page), and one script context for the messages.
 struct PageCallHarness {
-    testing::FakeShell shell;
+    test::FakeShell shell;
     std::optional<Application> application;
     JSCContext* script_context = jsc_context_new();
     CallerInfo caller{"main", "main", url::parse_url(page_address).value()};
@@ -34,7 +34,7 @@ struct PageCallHarness {
     PageCallHarness() {
         ShellBuilder builder;
         builder.register_plugin(make_dialog_plugin());
-        auto built = shell.build(std::move(builder), testing::built_in_context());
+        auto built = shell.build(std::move(builder), test::built_in_context());
         fuzz::require(built.has_value(), "the shell builds");
         application.emplace(std::move(*built));
     }

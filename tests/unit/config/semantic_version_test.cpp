@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A character that is not printable (control, format, surrogate, private-use, unassigned, line
 // or paragraph separator, a space other than U+0020) is written as its code point.
 TEST(VersionErrorTextTest, WritesNonPrintableCharactersAsCodePoints) {
-    for (const auto& [character, written] : test_support::character_escape_cases()) {
+    for (const auto& [character, written] : test::character_escape_cases()) {
         const auto failure = parse_semantic_version("1.2.3" + character);
         ASSERT_FALSE(failure.has_value()) << written;
         EXPECT_EQ(describe_version_error(failure.error()),

@@ -7,10 +7,10 @@
 namespace zelvo {
 namespace {
 
-using zelvo::testing::ScriptedDialogs;
-using zelvo::testing::TaskShell;
+using zelvo::test::ScriptedDialogs;
+using zelvo::test::TaskShell;
 
-class StartupHook : public zelvo::testing::ReleaseFixture {
+class StartupHook : public zelvo::test::ReleaseFixture {
 protected:
     void SetUp() override {
         ReleaseFixture::SetUp();
@@ -25,7 +25,7 @@ TEST_F(StartupHook, ReturnsWithoutWaitingAndTheTaskRunsDetachedOnAWorker) {
     std::latch hook_returned(1);
     std::latch asked(1);
     auto dialogs = std::make_shared<ScriptedDialogs>(
-        std::vector<ScriptedDialogs::Answer>{{zelvo::testing::result_cancel()}}, [&] {
+        std::vector<ScriptedDialogs::Answer>{{zelvo::test::result_cancel()}}, [&] {
             hook_returned.wait();
             asked.count_down();
         });
@@ -46,7 +46,7 @@ TEST_F(StartupHook, RestoresTheRuntimeThatWasCurrentAndWorksWithAnExistingShared
     const runtime::CurrentRuntimeGuard current(**own);
     std::latch asked(1);
     auto dialogs = std::make_shared<ScriptedDialogs>(
-        std::vector<ScriptedDialogs::Answer>{{zelvo::testing::result_cancel()}},
+        std::vector<ScriptedDialogs::Answer>{{zelvo::test::result_cancel()}},
         [&] { asked.count_down(); });
     TaskShell shell(endpoint(), dialogs);
 

@@ -10,16 +10,16 @@ namespace {
 // A download answered 304 with a Location follows it; a follow-up that fails is the download's
 // failure, not a status outside 200-299.
 TEST(DownloadFollowUpTest, FailedFollowUpOfANotModifiedAnswerIsAClientFailure) {
-    const test_support::TemporaryFolder folder;
+    const test::TemporaryFolder folder;
     const std::string unreachable =
-        "https://127.0.0.1:" + std::to_string(test_support::unused_port()) + "/package.bin";
+        "https://127.0.0.1:" + std::to_string(test::unused_port()) + "/package.bin";
     nlohmann::json routes = nlohmann::json::array();
     routes.push_back({{"path", "/to-unreachable"}, {"status", 304}, {"redirect", unreachable}});
     routes.push_back({{"path", "/to-garbage"}, {"status", 304}, {"redirect", "/garbage"}});
     routes.push_back({{"path", "/garbage"}, {"raw", "garbage"}});
-    test_support::write_text_file(folder.path() / "routes.json", routes.dump());
-    const test_support::ReleaseServer server(test_support::https_server_arguments(
-        folder.path() / "routes.json", folder.path() / "requests.log"));
+    test::write_text_file(folder.path() / "routes.json", routes.dump());
+    const test::ReleaseServer server(test::https_server_arguments(folder.path() / "routes.json",
+                                                                  folder.path() / "requests.log"));
 
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"/to-unreachable", unreachable}, {"/to-garbage", server.https_url("/garbage")}};

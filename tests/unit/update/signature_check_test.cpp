@@ -16,7 +16,7 @@ const std::filesystem::path fixtures = ZELVO_TEST_FIXTURE_DIR;
 class SignatureCheck : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        dir_ = std::make_unique<test::TempDir>();
+        dir_ = std::make_unique<test::TemporaryFolder>();
         package_ = std::string("MZ\x90\x00 a small setup program", 26);
         const auto file = dir_->path() / "setup.exe";
         test::write_file(file, package_);
@@ -43,7 +43,7 @@ protected:
         return verify_package_signature(test::to_bytes(package), signature, key);
     }
 
-    static inline std::unique_ptr<test::TempDir> dir_;
+    static inline std::unique_ptr<test::TemporaryFolder> dir_;
     static inline std::string package_, public_key_, prehashed_, legacy_, other_;
 };
 

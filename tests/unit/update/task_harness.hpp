@@ -18,7 +18,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-namespace zelvo::testing {
+namespace zelvo::test {
 
 // Sends what the process writes to its standard error stream to a file while it lives.
 class StderrCapture {
@@ -107,7 +107,7 @@ protected:
             ::unsetenv(variable);
         }
         write_routes({});
-        server_.emplace(test_support::https_server_arguments(routes_file(), log_file()));
+        server_.emplace(test::https_server_arguments(routes_file(), log_file()));
     }
 
     std::filesystem::path routes_file() const { return folder_.path() / "routes.json"; }
@@ -140,7 +140,7 @@ protected:
 
     std::vector<std::string> requested_targets() const {
         std::vector<std::string> targets;
-        for (const auto& entry : test_support::read_request_log(log_file())) {
+        for (const auto& entry : test::read_request_log(log_file())) {
             targets.push_back(entry["target"]);
         }
         return targets;
@@ -148,8 +148,8 @@ protected:
 
     std::filesystem::path stderr_file() const { return folder_.path() / "stderr.txt"; }
 
-    test_support::TemporaryFolder folder_;
-    std::optional<test_support::ReleaseServer> server_;
+    test::TemporaryFolder folder_;
+    std::optional<test::ReleaseServer> server_;
 };
 
-} // namespace zelvo::testing
+} // namespace zelvo::test

@@ -7,8 +7,8 @@
 namespace zelvo::update {
 namespace {
 
-using test_support::ReleaseServer;
-using test_support::TemporaryFolder;
+using test::ReleaseServer;
+using test::TemporaryFolder;
 
 constexpr const char* proxy_variables[] = {"all_proxy",   "ALL_PROXY",   "http_proxy", "HTTP_PROXY",
                                            "https_proxy", "HTTPS_PROXY", "no_proxy",   "NO_PROXY"};
@@ -46,8 +46,8 @@ class UpdateCheckServerTest : public testing::Test {
 protected:
     void SetUp() override {
         clear_proxy_environment();
-        test_support::write_text_file(routes_path(), routes);
-        server_.emplace(test_support::https_server_arguments(routes_path(), log_path()));
+        test::write_text_file(routes_path(), routes);
+        server_.emplace(test::https_server_arguments(routes_path(), log_path()));
     }
     void TearDown() override { clear_proxy_environment(); }
 
@@ -59,8 +59,7 @@ protected:
 
     std::string url_of(std::string_view target) const { return server_->https_url(target); }
     static std::string unreachable_url(std::string_view target) {
-        return "https://127.0.0.1:" + std::to_string(test_support::unused_port()) +
-               std::string(target);
+        return "https://127.0.0.1:" + std::to_string(test::unused_port()) + std::string(target);
     }
 
     // A checker as get_updater makes it for this machine, asking the given server targets.
@@ -82,7 +81,7 @@ protected:
 
     std::vector<std::string> requested_targets() const {
         std::vector<std::string> targets;
-        for (const auto& entry : test_support::read_request_log(log_path())) {
+        for (const auto& entry : test::read_request_log(log_path())) {
             targets.push_back(entry["target"]);
         }
         return targets;
@@ -197,7 +196,7 @@ TEST_F(UpdateCheckServerTest, OfferCarriesEveryField) {
     EXPECT_TRUE(record.client_customizer);
     EXPECT_TRUE(record.no_proxy);
 
-    const auto logged = test_support::read_request_log(log_path());
+    const auto logged = test::read_request_log(log_path());
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_EQ(logged[0]["headers"]["Accept"], "application/json");
     EXPECT_EQ(logged[0]["headers"]["X-Channel"], "stable");
@@ -208,7 +207,7 @@ TEST_F(UpdateCheckServerTest, ConfiguredAcceptIsSentUnchanged) {
     auto checker = checker_for({"/empty"});
     checker.request_headers = {{"accept", "application/vnd.zelvo+json"}};
     ASSERT_TRUE(poll_update_check(checker));
-    const auto logged = test_support::read_request_log(log_path());
+    const auto logged = test::read_request_log(log_path());
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_EQ(logged[0]["headers"]["accept"], "application/vnd.zelvo+json");
     EXPECT_FALSE(logged[0]["headers"].contains("Accept"));
@@ -334,7 +333,7 @@ TEST_F(UpdateCheckServerTest, FailedFollowUpOfANotModifiedAnswerIsAClientFailure
     auto with_unreachable = nlohmann::json::parse(routes);
     with_unreachable.push_back(
         {{"path", "/not-modified-to-unreachable"}, {"status", 304}, {"redirect", unreachable}});
-    test_support::write_text_file(routes_path(), with_unreachable.dump());
+    test::write_text_file(routes_path(), with_unreachable.dump());
 
     EXPECT_EQ(failure_text(poll_update_check(checker_for({"/not-modified-to-unreachable"}))),
               "error sending request for url (" + unreachable + ")");
@@ -383,8 +382,7 @@ class OtherHostCertificateTest : public UpdateCheckServerTest {
 protected:
     void SetUp() override {
         UpdateCheckServerTest::SetUp();
-        other_.emplace(
-            test_support::https_server_arguments(routes_path(), log_path(), "otherhost"));
+        other_.emplace(test::https_server_arguments(routes_path(), log_path(), "otherhost"));
     }
     std::string other_url(std::string_view target) const { return other_->https_url(target); }
 
@@ -414,7 +412,7 @@ protected:
 
     std::vector<std::string> tunnels() const {
         std::vector<std::string> targets;
-        for (const auto& entry : test_support::read_request_log(proxy_log_path())) {
+        for (const auto& entry : test::read_request_log(proxy_log_path())) {
             targets.push_back(std::string(entry["method"]) + " " + std::string(entry["target"]));
         }
         return targets;
@@ -458,8 +456,7 @@ TEST_F(ProxyTest, NoProxySwitchIgnoresTheEnvironment) {
 // The proxy's own answer to CONNECT is no answer of the endpoint: a refused tunnel, and a TLS
 // failure inside an opened one, are requests without a response.
 TEST_F(ProxyTest, TunnelThatFailsIsARequestWithoutResponse) {
-    const ReleaseServer other(
-        test_support::https_server_arguments(routes_path(), log_path(), "otherhost"));
+    const ReleaseServer other(test::https_server_arguments(routes_path(), log_path(), "otherhost"));
     const std::string refused = unreachable_url("/latest.json");
     const std::string wrong_certificate = other.https_url("/good");
     for (const auto& address : {refused, wrong_certificate}) {

@@ -31,7 +31,7 @@ struct Progress {
 class Download : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        dir_ = std::make_unique<test::TempDir>();
+        dir_ = std::make_unique<test::TemporaryFolder>();
         package_.resize(300'000);
         for (std::size_t i = 0; i < package_.size(); ++i) {
             package_[i] = static_cast<char>((i * 131) ^ (i >> 9));
@@ -60,8 +60,8 @@ protected:
         log_ = dir_->path() / "requests.log";
         routes_ = dir_->path() / "routes.json";
         write_routes();
-        server_ = std::make_unique<test_support::ReleaseServer>(
-            test_support::https_server_arguments(routes_, log_));
+        server_ =
+            std::make_unique<test::ReleaseServer>(test::https_server_arguments(routes_, log_));
     }
     static void TearDownTestSuite() {
         server_.reset();
@@ -142,8 +142,8 @@ protected:
         return values;
     }
 
-    static inline std::unique_ptr<test::TempDir> dir_;
-    static inline std::unique_ptr<test_support::ReleaseServer> server_;
+    static inline std::unique_ptr<test::TemporaryFolder> dir_;
+    static inline std::unique_ptr<test::ReleaseServer> server_;
     static inline std::filesystem::path log_, routes_;
     static inline nlohmann::json routes_json_ = nlohmann::json::array();
     static inline std::string package_, signature_, legacy_signature_, other_signature_;

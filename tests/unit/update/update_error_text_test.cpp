@@ -122,7 +122,7 @@ TEST(UpdateErrorTextTest, SignatureContinuationIs166Characters) {
 
 // The platform keys are written with the same character escapes as a version's failure text.
 TEST(UpdateErrorTextTest, ListNotationWritesNonPrintableCharactersAsCodePoints) {
-    for (const auto& [character, written] : test_support::character_escape_cases()) {
+    for (const auto& [character, written] : test::character_escape_cases()) {
         SCOPED_TRACE(written);
         EXPECT_EQ(describe_update_error(
                       UpdateError::fallback_platforms_missing({"windows" + character + "x"})),

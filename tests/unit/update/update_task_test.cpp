@@ -7,10 +7,10 @@
 namespace zelvo::update {
 namespace {
 
-using zelvo::testing::manifest_path;
-using zelvo::testing::ScriptedDialogs;
-using zelvo::testing::StderrCapture;
-using zelvo::testing::TaskShell;
+using zelvo::test::manifest_path;
+using zelvo::test::ScriptedDialogs;
+using zelvo::test::StderrCapture;
+using zelvo::test::TaskShell;
 using Answer = ScriptedDialogs::Answer;
 
 constexpr std::string_view question =
@@ -25,7 +25,7 @@ struct Outcome {
     std::vector<std::string> requested;
 };
 
-class UpdateTask : public zelvo::testing::ReleaseFixture {
+class UpdateTask : public zelvo::test::ReleaseFixture {
 protected:
     Outcome run(std::optional<std::string> endpoint, std::vector<Answer> answers,
                 bool loop_ended = false) {
@@ -80,7 +80,7 @@ TEST_F(UpdateTask, WithoutEndpointsTheUpdaterIsUnavailable) {
 }
 
 TEST_F(UpdateTask, AnUnreachableEndpointWritesOneLineAndShowsNothing) {
-    const std::uint16_t port = test_support::unused_port();
+    const std::uint16_t port = test::unused_port();
     const Outcome outcome =
         run(fmt::format("https://127.0.0.1:{}/latest-{{{{target}}}}.json", port), {});
 
@@ -93,7 +93,7 @@ TEST_F(UpdateTask, AnUnreachableEndpointWritesOneLineAndShowsNothing) {
 TEST_F(UpdateTask, DecliningTheQuestionDownloadsNothing) {
     offer("PK\x03\x04 never downloaded");
 
-    const Outcome outcome = run(endpoint(), {{zelvo::testing::result_cancel()}});
+    const Outcome outcome = run(endpoint(), {{zelvo::test::result_cancel()}});
 
     ASSERT_EQ(outcome.dialogs.size(), 1U);
     expect_question(outcome.dialogs[0]);
@@ -104,7 +104,7 @@ TEST_F(UpdateTask, DecliningTheQuestionDownloadsNothing) {
 TEST_F(UpdateTask, AQuestionThatCannotBeShownIsNeverAgreement) {
     offer("PK\x03\x04 never downloaded");
 
-    const Outcome outcome = run(endpoint(), {{zelvo::testing::result_ok()}}, true);
+    const Outcome outcome = run(endpoint(), {{zelvo::test::result_ok()}}, true);
 
     EXPECT_TRUE(outcome.dialogs.empty());
     EXPECT_EQ(outcome.written, "");
@@ -146,14 +146,12 @@ TEST_F(UpdateTask, AFailedInstallIsWrittenThenShown) {
          "invalid updater binary format"},
     };
     for (const auto& failure : cases) {
-        for (const auto& report_answer :
-             {zelvo::testing::result_ok(), zelvo::testing::result_cancel()}) {
+        for (const auto& report_answer : {zelvo::test::result_ok(), zelvo::test::result_cancel()}) {
             SCOPED_TRACE(failure.name);
             failure.serve();
             const std::string line = fmt::format("update install failed: {}\n", failure.text);
 
-            const Outcome outcome =
-                run(endpoint(), {{zelvo::testing::result_ok()}, {report_answer}});
+            const Outcome outcome = run(endpoint(), {{zelvo::test::result_ok()}, {report_answer}});
 
             ASSERT_EQ(outcome.dialogs.size(), 2U);
             expect_question(outcome.dialogs[0]);

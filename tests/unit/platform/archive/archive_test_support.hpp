@@ -24,7 +24,7 @@ extern char** environ;
 
 namespace zelvo::test {
 
-using ScratchFolder = test_support::TemporaryFolder;
+using ScratchFolder = test::TemporaryFolder;
 
 inline void write_file(const std::filesystem::path& path, const std::string& content,
                        mode_t mode = 0644) {

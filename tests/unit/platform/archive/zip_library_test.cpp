@@ -9,7 +9,7 @@
 namespace zelvo {
 namespace {
 
-using test_support::library_is_mapped;
+using test::library_is_mapped;
 
 constexpr std::string_view zip_file_name = "libzip.so";
 constexpr std::string_view crypto_file_name = "libcrypto.so";

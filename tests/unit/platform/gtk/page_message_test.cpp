@@ -28,12 +28,12 @@ constexpr std::string_view nesting_helpers = R"js(
 class PageMessageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        AppContext context = testing::built_in_context();
+        AppContext context = test::built_in_context();
         const ResolvedGrant remote_grant{
             std::nullopt, {"*"}, {"*"}, {GrantOrigin::Kind::remote, "*"}};
         context.permission_authority.granted_commands["plugin:fake|echo"] = {remote_grant};
         ShellBuilder builder;
-        builder.register_plugin(make_dialog_plugin()).register_plugin(testing::fake_plugin("fake"));
+        builder.register_plugin(make_dialog_plugin()).register_plugin(test::fake_plugin("fake"));
         auto built = shell_.build(std::move(builder), std::move(context));
         ASSERT_TRUE(built) << built.error().text;
         application_.emplace(std::move(*built));
@@ -80,7 +80,7 @@ protected:
 
     std::string own_key() { return '"' + app().call_key() + '"'; }
 
-    testing::FakeShell shell_;
+    test::FakeShell shell_;
     std::optional<Application> application_;
     JSCContext* script_context_ = nullptr;
 };

@@ -10,7 +10,7 @@
 namespace zelvo::http {
 namespace {
 
-using test_support::library_is_mapped;
+using test::library_is_mapped;
 
 constexpr std::string_view curl_file_name = "libcurl.so";
 
@@ -26,7 +26,7 @@ TEST(CurlLibraryTest, IsLoadedByTheFirstRequestNotAtStart) {
             settings.no_proxy = true;
             const auto client = HttpClient::build(settings);
             const std::string address =
-                "http://127.0.0.1:" + std::to_string(test_support::unused_port()) + "/";
+                "http://127.0.0.1:" + std::to_string(test::unused_port()) + "/";
             const bool answered = client && client
                                                 ->get(
                                                     url::parse_url(address).value(), {},

@@ -7,8 +7,8 @@
 namespace zelvo::http {
 namespace {
 
-using test_support::ReleaseServer;
-using test_support::TemporaryFolder;
+using test::ReleaseServer;
+using test::TemporaryFolder;
 
 url::Url parse(const std::string& text) {
     return url::parse_url(text).value();
@@ -18,7 +18,7 @@ ClientSettings default_settings() {
     ClientSettings settings;
     settings.user_agent = "zelvo-test/1";
     settings.no_proxy = true;
-    settings.extra_authority_file = test_support::fixture_file("ca.pem").string();
+    settings.extra_authority_file = test::fixture_file("ca.pem").string();
     return settings;
 }
 
@@ -56,9 +56,8 @@ TEST(HttpClientBuildTest, ProxyMustBeAProxyAddress) {
 class HttpClientExchangeTest : public testing::Test {
 protected:
     void start(std::string_view routes, std::string_view certificate = "server") {
-        test_support::write_text_file(routes_path(), routes);
-        server_.emplace(
-            test_support::https_server_arguments(routes_path(), log_path(), certificate));
+        test::write_text_file(routes_path(), routes);
+        server_.emplace(test::https_server_arguments(routes_path(), log_path(), certificate));
     }
 
     struct Fetched {
@@ -84,9 +83,7 @@ protected:
         return fetched;
     }
 
-    std::vector<nlohmann::json> requests() const {
-        return test_support::read_request_log(log_path());
-    }
+    std::vector<nlohmann::json> requests() const { return test::read_request_log(log_path()); }
     std::string url_of(std::string_view target) const { return server_->https_url(target); }
 
 private:
@@ -246,7 +243,7 @@ TEST_F(HttpClientExchangeTest, RedirectToAnAddressThatDoesNotParseCannotBeFollow
 // exchange fails, whatever the first status was.
 TEST_F(HttpClientExchangeTest, FailedFollowUpIsAFailureWhateverTheRedirectStatus) {
     const std::string unreachable =
-        "https://127.0.0.1:" + std::to_string(test_support::unused_port()) + "/package";
+        "https://127.0.0.1:" + std::to_string(test::unused_port()) + "/package";
     nlohmann::json routes = nlohmann::json::array();
     for (const int status : {300, 302, 304, 305, 306}) {
         routes.push_back({{"path", "/" + std::to_string(status)},

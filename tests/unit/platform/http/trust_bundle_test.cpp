@@ -13,9 +13,9 @@
 namespace zelvo::http {
 namespace {
 
-using test_support::fixture_file;
-using test_support::ReleaseServer;
-using test_support::TemporaryFolder;
+using test::fixture_file;
+using test::ReleaseServer;
+using test::TemporaryFolder;
 
 constexpr std::string_view routes = R"([{"path": "/m", "status": 204}])";
 
@@ -91,9 +91,9 @@ protected:
             "-subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout " +
             (folder / "own.key").string() + " -out " + (folder / "own.pem").string() +
             " 2>/dev/null");
-        test_support::write_text_file(folder / "routes.json", routes);
+        test::write_text_file(folder / "routes.json", routes);
         shared_->certified.emplace(
-            test_support::https_server_arguments(folder / "routes.json", folder / "certified.log"));
+            test::https_server_arguments(folder / "routes.json", folder / "certified.log"));
         shared_->self_made.emplace(std::vector<std::string>{
             "--cert", (folder / "own.pem").string(), "--key", (folder / "own.key").string(),
             "--routes", (folder / "routes.json").string()});

@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The decoder reads what coreutils' base64 writes, for every tail length.
 TEST(Base64, ReadsWhatTheBase64ToolWrites) {
-    test::TempDir dir;
+    test::TemporaryFolder dir;
     std::mt19937 random(7);
     for (std::size_t size = 0; size < 40; ++size) {
         std::string bytes(size, '\0');

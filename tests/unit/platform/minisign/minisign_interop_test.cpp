@@ -26,7 +26,7 @@ constexpr std::string_view unicode_comment =
 class MinisignInterop : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        dir_ = std::make_unique<test::TempDir>();
+        dir_ = std::make_unique<test::TemporaryFolder>();
         const auto own = test::make_key_pair(dir_->path(), "own");
         const auto other = test::make_key_pair(dir_->path(), "other");
         own_key_ = test::read_file(own.public_key);
@@ -61,7 +61,7 @@ protected:
         return verify_signature(*key, *signature, test::to_bytes(package));
     }
 
-    static inline std::unique_ptr<test::TempDir> dir_;
+    static inline std::unique_ptr<test::TemporaryFolder> dir_;
     static inline std::string own_key_, other_key_, package_;
     static inline std::string prehashed_, legacy_, prehashed_unicode_, other_;
 };

@@ -8,7 +8,7 @@ namespace zelvo {
 namespace {
 
 TEST(CharacterEscape, WritesNonPrintableCharactersAsCodePoints) {
-    for (const auto& [character, written] : test_support::character_escape_cases()) {
+    for (const auto& [character, written] : test::character_escape_cases()) {
         const auto decoded = next_utf8_character(character, 0).character;
         ASSERT_TRUE(decoded);
         std::string out = "<";

@@ -11,7 +11,7 @@ namespace {
 // Addresses with international hosts, each with the href or the failure that the URL Standard's
 // reference implementation gives it (tests/fixtures/international-hosts/make-table.js).
 TEST(InternationalHosts, ParseAsTheReferenceImplementation) {
-    const nlohmann::json table = testing::load_json_fixture("international-hosts/table.json");
+    const nlohmann::json table = test::load_json_fixture("international-hosts/table.json");
     const nlohmann::json& cases = table.at("cases");
     for (const nlohmann::json& test : cases) {
         const std::string input = test.at("input").get<std::string>();

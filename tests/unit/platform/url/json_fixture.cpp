@@ -5,7 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace zelvo::url::testing {
+namespace zelvo::test {
 namespace {
 
 constexpr std::string_view replacement_escape = "\\uFFFD";
@@ -84,4 +84,4 @@ nlohmann::json load_json_fixture(std::string_view relative_path) {
     return nlohmann::json::parse(replace_lone_surrogates(text.str()));
 }
 
-} // namespace zelvo::url::testing
+} // namespace zelvo::test

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace zelvo::url::testing {
+namespace zelvo::test {
 
 // Reads a JSON file under tests/fixtures, e.g. "wpt-url/urltestdata.json". Lone UTF-16
 // surrogate escapes, which the web-platform-tests data feeds to a JavaScript USVString and so
@@ -15,4 +15,4 @@ nlohmann::json load_json_fixture(std::string_view relative_path);
 // by "\uFFFD".
 std::string replace_lone_surrogates(std::string_view json_text);
 
-} // namespace zelvo::url::testing
+} // namespace zelvo::test

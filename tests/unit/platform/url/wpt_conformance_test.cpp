@@ -10,7 +10,7 @@
 namespace zelvo::url {
 namespace {
 
-using testing::load_json_fixture;
+using test::load_json_fixture;
 
 struct Tally {
     int passed = 0;

@@ -12,7 +12,7 @@
 namespace zelvo::window_shell {
 namespace {
 
-using testing::built_in_context;
+using test::built_in_context;
 
 ShellBuilder program_builder() {
     ShellBuilder builder;
@@ -21,7 +21,7 @@ ShellBuilder program_builder() {
 }
 
 TEST(Application, KeepsTheUpdaterSettingsAndTheDialogServiceAsManagedServices) {
-    testing::FakeShell shell;
+    test::FakeShell shell;
     const auto application = shell.build(program_builder(), built_in_context());
     ASSERT_TRUE(application) << application.error().text;
     const auto& services = ShellInternals::manager(application->handle).services();
@@ -51,7 +51,7 @@ TEST(Application, UnreadableUpdaterSettingsAreAConfigurationErrorNamingTheSettin
         const auto expected_text = read_updater_settings(value);
         ASSERT_FALSE(expected_text);
 
-        testing::FakeShell shell;
+        test::FakeShell shell;
         const auto application = shell.build(program_builder(), std::move(context));
         ASSERT_FALSE(application);
         EXPECT_EQ(application.error().kind, ShellErrorKind::configuration);
@@ -65,7 +65,7 @@ TEST(Application, UnreadableUpdaterSettingsAreAConfigurationErrorNamingTheSettin
 }
 
 TEST(Application, FinishStartupCallsTheStartupHookOnceWithTheRunningApplication) {
-    testing::FakeShell shell;
+    test::FakeShell shell;
     int calls = 0;
     ShellBuilder builder = program_builder();
     builder.set_startup_hook([&](const ShellHandle& handle) -> std::expected<void, ShellError> {
@@ -82,7 +82,7 @@ TEST(Application, FinishStartupCallsTheStartupHookOnceWithTheRunningApplication)
 }
 
 TEST(Application, AStartupHookErrorComesBackAndNoHookIsNoError) {
-    testing::FakeShell shell;
+    test::FakeShell shell;
     ShellBuilder builder = program_builder();
     builder.set_startup_hook([](const ShellHandle&) -> std::expected<void, ShellError> {
         return std::unexpected(ShellError{ShellErrorKind::startup_hook, "runtime refused"});
@@ -97,7 +97,7 @@ TEST(Application, AStartupHookErrorComesBackAndNoHookIsNoError) {
 }
 
 TEST(Application, ACloneOfTheHandleSharesEveryPart) {
-    testing::FakeShell shell;
+    test::FakeShell shell;
     auto application = shell.build(program_builder(), built_in_context());
     ASSERT_TRUE(application);
     const auto& manager = ShellInternals::shared_manager(application->handle);
@@ -113,7 +113,7 @@ TEST(Application, ACloneOfTheHandleSharesEveryPart) {
 }
 
 TEST(Application, TheHandleShowsThePackageDetailsTheArgumentsAndTheMainThread) {
-    testing::FakeShell shell;
+    test::FakeShell shell;
     const auto application = shell.build(program_builder(), built_in_context());
     ASSERT_TRUE(application);
     const ShellHandle& handle = application->handle;
@@ -128,7 +128,7 @@ TEST(Application, TheHandleShowsThePackageDetailsTheArgumentsAndTheMainThread) {
 }
 
 TEST(Application, TheBackendsHostsAreTheApplicationsFromTheStart) {
-    testing::FakeShell shell;
+    test::FakeShell shell;
     const auto application = shell.build(program_builder(), built_in_context());
     ASSERT_TRUE(application);
     const AppManager& app = ShellInternals::manager(application->handle);
@@ -163,7 +163,7 @@ TEST(Application, OpensTheStartupWindowsInTheirOrderAndStopsAtTheFirstFailure) {
             definition.create_at_startup = at_startup;
             context.settings.app.window_list.push_back(std::move(definition));
         }
-        testing::FakeShell shell;
+        test::FakeShell shell;
         shell.windows->refused = c.refused;
         const auto application = shell.build(program_builder(), std::move(context));
         ASSERT_TRUE(application);

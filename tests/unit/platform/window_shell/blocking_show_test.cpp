@@ -18,18 +18,17 @@ struct DialogShell {
     std::shared_ptr<EventLoopState> state = std::make_shared<EventLoopState>();
     std::shared_ptr<EventLoopProxy> loop;
     std::thread::id main_thread;
-    std::shared_ptr<AppManager> app =
-        testing::manager_with_dialogs(std::make_shared<testing::ScriptedDialogs>(
-            std::vector<testing::ScriptedDialogs::Answer>{}));
+    std::shared_ptr<AppManager> app = test::manager_with_dialogs(
+        std::make_shared<test::ScriptedDialogs>(std::vector<test::ScriptedDialogs::Answer>{}));
 
     DialogShell() {
-        auto fake = std::make_shared<testing::FakeMainThread>(state);
+        auto fake = std::make_shared<test::FakeMainThread>(state);
         main_thread = fake->id();
         loop = std::move(fake);
     }
 
     void use_dialogs(std::shared_ptr<MessageDialogHost> dialogs) {
-        app = testing::manager_with_dialogs(std::move(dialogs));
+        app = test::manager_with_dialogs(std::move(dialogs));
     }
 
     MessageDialogRequest request(DialogButtons set) const {
@@ -62,8 +61,8 @@ TEST(BlockingShow, TheAnswerFollowsTheButtonAndTheRequestsOkLabel) {
     for (const auto& [set, result, expected] : cases) {
         DialogShell shell;
         std::atomic<bool> started_on_main_thread = false;
-        auto dialogs = std::make_shared<testing::ScriptedDialogs>(
-            std::vector<testing::ScriptedDialogs::Answer>{{result}},
+        auto dialogs = std::make_shared<test::ScriptedDialogs>(
+            std::vector<test::ScriptedDialogs::Answer>{{result}},
             [&] { started_on_main_thread = std::this_thread::get_id() == shell.main_thread; });
         shell.use_dialogs(dialogs);
 
@@ -108,17 +107,17 @@ TEST(BlockingShow, TheCallerWaitsUntilTheUserHasAnswered) {
         dialogs->started.wait(lock, [&] { return dialogs->callback != nullptr; });
     }
     EXPECT_FALSE(returned) << "the dialog is open and unanswered";
-    shell.loop->post([&] { dialogs->callback(testing::result_ok()); });
+    shell.loop->post([&] { dialogs->callback(test::result_ok()); });
     worker.join();
     EXPECT_TRUE(answer);
 }
 
 TEST(BlockingShow, AnEndedEventLoopGivesFalseWithoutADialog) {
     DialogShell shell;
-    auto dialogs = std::make_shared<testing::ScriptedDialogs>(
-        std::vector<testing::ScriptedDialogs::Answer>{{testing::result_ok()}});
+    auto dialogs = std::make_shared<test::ScriptedDialogs>(
+        std::vector<test::ScriptedDialogs::Answer>{{test::result_ok()}});
     shell.use_dialogs(dialogs);
-    std::static_pointer_cast<testing::FakeMainThread>(shell.loop)->end();
+    std::static_pointer_cast<test::FakeMainThread>(shell.loop)->end();
 
     EXPECT_FALSE(show_message_dialog_blocking(shell.request(buttons::OkCancel{})));
     EXPECT_TRUE(dialogs->shown().empty());
@@ -160,8 +159,8 @@ TEST(BlockingShow, AClosureReleasedUnrunByTheEndingLoopGivesFalse) {
 
 TEST(BlockingShow, ADialogThatTheBackendLetsGoOfUnansweredGivesFalse) {
     DialogShell shell;
-    auto dialogs = std::make_shared<testing::ScriptedDialogs>(
-        std::vector<testing::ScriptedDialogs::Answer>{{std::nullopt}});
+    auto dialogs = std::make_shared<test::ScriptedDialogs>(
+        std::vector<test::ScriptedDialogs::Answer>{{std::nullopt}});
     shell.use_dialogs(dialogs);
 
     EXPECT_FALSE(show_message_dialog_blocking(shell.request(buttons::OkCancel{})));

@@ -9,7 +9,7 @@
 namespace zelvo::window_shell {
 namespace {
 
-using testing::fake_plugin;
+using test::fake_plugin;
 
 std::vector<std::string> plugin_names(const ShellBuilder& builder) {
     std::vector<std::string> names;
@@ -31,7 +31,7 @@ TEST(ShellBuilder, ReplacesAPluginOfTheSameNameAndAppendsIt) {
         .register_plugin(make_dialog_plugin())
         .register_plugin(fake_plugin("updater"));
     EXPECT_EQ(plugin_names(builder), (std::vector<std::string>{"dialog", "updater"}));
-    EXPECT_NE(dynamic_cast<const testing::FakePlugin*>(builder.plugins().back().get()), nullptr);
+    EXPECT_NE(dynamic_cast<const test::FakePlugin*>(builder.plugins().back().get()), nullptr);
 }
 
 TEST(ShellBuilder, ANewHookReleasesTheEarlierOne) {

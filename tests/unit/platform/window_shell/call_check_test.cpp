@@ -9,7 +9,7 @@
 namespace zelvo::window_shell {
 namespace {
 
-using testing::built_in_context;
+using test::built_in_context;
 
 constexpr std::string_view listings = "http://127.0.0.1:27810/listings";
 constexpr std::string_view own_content = "http://zelvo.localhost/index.html";
@@ -24,7 +24,7 @@ protected:
         ShellBuilder builder;
         builder.register_plugin(make_updater_plugin())
             .register_plugin(make_dialog_plugin())
-            .register_plugin(testing::fake_plugin("fake"));
+            .register_plugin(test::fake_plugin("fake"));
         auto built = shell_.build(std::move(builder), std::move(context));
         ASSERT_TRUE(built) << built.error().text;
         application_.emplace(std::move(*built));
@@ -40,7 +40,7 @@ protected:
         return handle_page_call(app(), {"main", "main", address(document)}, request);
     }
 
-    testing::FakeShell shell_;
+    test::FakeShell shell_;
     std::optional<Application> application_;
 };
 

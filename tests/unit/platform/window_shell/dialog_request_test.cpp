@@ -11,9 +11,9 @@ namespace buttons = dialog_buttons;
 
 ShellHandle shell_without_loop() {
     auto state = std::make_shared<EventLoopState>();
-    auto loop = std::make_shared<testing::FakeMainThread>(state);
-    auto app = testing::manager_with_dialogs(std::make_shared<testing::ScriptedDialogs>(
-        std::vector<testing::ScriptedDialogs::Answer>{}));
+    auto loop = std::make_shared<test::FakeMainThread>(state);
+    auto app = test::manager_with_dialogs(
+        std::make_shared<test::ScriptedDialogs>(std::vector<test::ScriptedDialogs::Answer>{}));
     return ShellHandle{RuntimeLink(loop, loop->id()), app, state};
 }
 

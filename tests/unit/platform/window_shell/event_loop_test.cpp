@@ -9,7 +9,7 @@ namespace zelvo::window_shell {
 namespace {
 
 TEST(EvaluatePageScript, OnTheMainThreadTheWebViewGetsTheScriptAtOnce) {
-    testing::FakeShell shell;
+    test::FakeShell shell;
     const Webview webview("main", "main", shell.link(), shell.windows);
 
     ASSERT_TRUE(evaluate_page_script(webview, "one();"));
@@ -19,7 +19,7 @@ TEST(EvaluatePageScript, OnTheMainThreadTheWebViewGetsTheScriptAtOnce) {
 }
 
 TEST(EvaluatePageScript, FromAnotherThreadItGoesThroughTheEventLoop) {
-    testing::FakeShell shell;
+    test::FakeShell shell;
     const Webview webview("main", "main", shell.link(), shell.windows);
 
     std::expected<void, ShellError> sent;
@@ -32,7 +32,7 @@ TEST(EvaluatePageScript, FromAnotherThreadItGoesThroughTheEventLoop) {
 }
 
 TEST(EvaluatePageScript, FailsOnlyWhenTheEventLoopHasEnded) {
-    testing::FakeShell shell;
+    test::FakeShell shell;
     const Webview webview("main", "main", shell.link(), shell.windows);
     shell.state->ended = true;
 
@@ -43,8 +43,8 @@ TEST(EvaluatePageScript, FailsOnlyWhenTheEventLoopHasEnded) {
 }
 
 TEST(CleanupBeforeExit, AWorkerWaitsUntilTheMainThreadHasDestroyedTheWindows) {
-    testing::FakeShell shell;
-    auto application = shell.build(ShellBuilder{}, testing::built_in_context());
+    test::FakeShell shell;
+    auto application = shell.build(ShellBuilder{}, test::built_in_context());
     ASSERT_TRUE(application);
     std::atomic<bool> returned{false};
     std::thread worker([&] {
@@ -60,8 +60,8 @@ TEST(CleanupBeforeExit, AWorkerWaitsUntilTheMainThreadHasDestroyedTheWindows) {
 }
 
 TEST(CleanupBeforeExit, ReturnsWhenTheEventLoopEndsWithoutRunningIt) {
-    testing::FakeShell shell;
-    auto application = shell.build(ShellBuilder{}, testing::built_in_context());
+    test::FakeShell shell;
+    auto application = shell.build(ShellBuilder{}, test::built_in_context());
     ASSERT_TRUE(application);
     std::thread worker([&] { cleanup_before_exit(application->handle); });
     shell.state->ended = true;

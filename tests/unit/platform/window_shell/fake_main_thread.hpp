@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-namespace zelvo::testing {
+namespace zelvo::test {
 
 // A main thread of its own that runs every closure posted to it, in order, as an event loop
 // does. Ending it refuses later posts; closures still queued then are released unrun.
@@ -147,4 +147,4 @@ inline window_shell::NativeDialogResult result_cancel() {
     return {window_shell::NativeDialogResult::Kind::cancel, {}};
 }
 
-} // namespace zelvo::testing
+} // namespace zelvo::test

@@ -5,21 +5,24 @@
 #include <memory>
 #include <string>
 
-namespace zelvo::window_shell::testing {
+namespace zelvo::test {
 
 // A plug-in with a chosen name and script that answers its command "echo" with the payload.
-class FakePlugin final : public Plugin {
+class FakePlugin final : public window_shell::Plugin {
 public:
-    explicit FakePlugin(std::string name, std::optional<PageScript> script = std::nullopt)
+    explicit FakePlugin(std::string name,
+                        std::optional<window_shell::PageScript> script = std::nullopt)
         : name_(std::move(name)), script_(std::move(script)) {}
 
     std::string_view name() const override { return name_; }
-    std::expected<void, std::string> setup(const ShellHandle&, const JsonValue& settings) override {
+    std::expected<void, std::string> setup(const window_shell::ShellHandle&,
+                                           const JsonValue& settings) override {
         seen_settings = settings;
         return {};
     }
-    std::optional<PageScript> page_script() const override { return script_; }
-    std::optional<CallAnswer> handle_command(const CommandCall& call) override {
+    std::optional<window_shell::PageScript> page_script() const override { return script_; }
+    std::optional<window_shell::CallAnswer>
+    handle_command(const window_shell::CommandCall& call) override {
         if (call.command != "echo") {
             return std::nullopt;
         }
@@ -30,12 +33,12 @@ public:
 
 private:
     std::string name_;
-    std::optional<PageScript> script_;
+    std::optional<window_shell::PageScript> script_;
 };
 
-inline std::unique_ptr<FakePlugin> fake_plugin(std::string name,
-                                               std::optional<PageScript> script = std::nullopt) {
+inline std::unique_ptr<FakePlugin>
+fake_plugin(std::string name, std::optional<window_shell::PageScript> script = std::nullopt) {
     return std::make_unique<FakePlugin>(std::move(name), std::move(script));
 }
 
-} // namespace zelvo::window_shell::testing
+} // namespace zelvo::test

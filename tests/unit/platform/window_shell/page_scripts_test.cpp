@@ -8,11 +8,11 @@
 namespace zelvo::window_shell {
 namespace {
 
-using testing::built_in_context;
-using testing::fake_plugin;
+using test::built_in_context;
+using test::fake_plugin;
 
 TEST(PageScripts, TheProgramsWebViewsRunTheBridgeThenTheDialogScript) {
-    testing::FakeShell shell;
+    test::FakeShell shell;
     ShellBuilder builder;
     builder.register_plugin(make_updater_plugin()).register_plugin(make_dialog_plugin());
     const auto application = shell.build(std::move(builder), built_in_context());
@@ -24,7 +24,7 @@ TEST(PageScripts, TheProgramsWebViewsRunTheBridgeThenTheDialogScript) {
     EXPECT_EQ(scripts[0].frames, ScriptFrames::all);
     EXPECT_NE(scripts[0].source.find("__ZELVO_INTERNALS__"), std::string::npos);
     EXPECT_NE(scripts[0].source.find('"' + app.call_key() + '"'), std::string::npos);
-    EXPECT_NE(scripts[0].source.find("var post = " + std::string(testing::fake_bridge_transport)),
+    EXPECT_NE(scripts[0].source.find("var post = " + std::string(test::fake_bridge_transport)),
               std::string::npos)
         << "the bridge posts through the backend's transport";
     EXPECT_EQ(scripts[0].source.find("webkit"), std::string::npos);
@@ -62,7 +62,7 @@ TEST(PageScripts, OrderIsBridgeFreezePluginsInListOrderThenGlobalScripts) {
 }
 
 TEST(PageScripts, EachPluginIsSetUpWithItsOwnSettingsEntry) {
-    testing::FakeShell shell;
+    test::FakeShell shell;
     auto updater = fake_plugin("updater");
     auto other = fake_plugin("other");
     auto* updater_seen = updater.get();
