@@ -1,8 +1,13 @@
-# One library per source folder: every .cpp in the folder belongs to it. A folder that holds
-# only headers so far becomes an interface library, so the others can link it already.
+# One library per source folder: every .cpp in the folder belongs to it, and every .cpp in the
+# sub-folders named in FOLDERS. A folder that holds only headers so far becomes an interface
+# library, so the others can link it already.
 function(zelvo_library name)
-    cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE;FOLDERS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    foreach(folder ${ARG_FOLDERS})
+        file(GLOB folder_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+        list(APPEND sources ${folder_sources})
+    endforeach()
     if(sources)
         add_library(${name} STATIC ${sources})
         target_include_directories(${name} PUBLIC ${ZELVO_SOURCE_ROOT} ${ZELVO_GENERATED_DIR})
