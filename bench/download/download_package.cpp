@@ -1,7 +1,7 @@
 // Downloads one package with download_update and verifies it, as the update task does.
 // Usage: download_package URL SIGNATURE_FILE PUBLIC_KEY_FILE (both files hold Base64 text).
 
-#include "update/update_download.hpp"
+#include "update/download/update_download.hpp"
 
 #include <cstdio>
 #include <fstream>

@@ -1,7 +1,7 @@
 // verify_package_signature over a 256 MiB package, and the same check fed in 16 KiB pieces as the
 // download feeds it, beside the floor neither can beat: libsodium's BLAKE2b-512 of the same buffer.
 
-#include "update/signature_check.hpp"
+#include "update/download/signature_check.hpp"
 
 #include <algorithm>
 #include <array>

@@ -6,7 +6,7 @@
 #include "platform/http/http_client.hpp"
 #include "platform/http/trust_bundle.hpp"
 #include "support/release_server_process.hpp"
-#include "update/poll_update_check.hpp"
+#include "update/check/poll_update_check.hpp"
 #include "update/update_request.hpp"
 
 #include <algorithm>

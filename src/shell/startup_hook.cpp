@@ -3,7 +3,7 @@
 #include "platform/runtime/runtime.hpp"
 #include "platform/window_shell/failure_report.hpp"
 #include "shell/unexpected_failure.hpp"
-#include "update/update_task.hpp"
+#include "update/task/update_task.hpp"
 
 #include <fmt/format.h>
 

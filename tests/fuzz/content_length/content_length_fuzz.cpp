@@ -3,7 +3,7 @@
 // that number in decimal, after one optional '+' and any leading zeros.
 
 #include "harness_support.hpp"
-#include "update/content_length.hpp"
+#include "update/download/content_length.hpp"
 
 #include <string>
 

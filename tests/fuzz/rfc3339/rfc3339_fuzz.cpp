@@ -3,7 +3,7 @@
 // in its range; a failure has its text.
 
 #include "harness_support.hpp"
-#include "update/rfc3339.hpp"
+#include "update/check/rfc3339.hpp"
 
 #include <cstdlib>
 #include <fmt/format.h>

@@ -4,8 +4,8 @@
 
 #include "config/json_value.hpp"
 #include "harness_support.hpp"
-#include "update/rfc3339.hpp"
-#include "update/update_manifest.hpp"
+#include "update/check/rfc3339.hpp"
+#include "update/check/update_manifest.hpp"
 
 using zelvo::fuzz::require;
 

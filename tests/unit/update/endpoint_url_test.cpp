@@ -1,5 +1,5 @@
 #include "platform/url/url.hpp"
-#include "update/endpoint_url.hpp"
+#include "update/check/endpoint_url.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "support/release_server_process.hpp"
 #include "support/sample_release_record.hpp"
-#include "update/update_download.hpp"
+#include "update/download/update_download.hpp"
 
 #include <gtest/gtest.h>
 

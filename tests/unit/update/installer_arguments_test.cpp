@@ -1,4 +1,4 @@
-#include "update/installer_arguments.hpp"
+#include "update/installer/installer_arguments.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "installer_test_support.hpp"
-#include "update/installer_command.hpp"
+#include "update/installer/installer_command.hpp"
 
 namespace zelvo::update {
 namespace {

@@ -1,5 +1,5 @@
 #include "installer_test_support.hpp"
-#include "update/installer_launch.hpp"
+#include "update/installer/installer_launch.hpp"
 
 #include <regex>
 #include <sys/wait.h>

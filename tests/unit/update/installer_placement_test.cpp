@@ -1,5 +1,5 @@
 #include "installer_test_support.hpp"
-#include "update/installer_placement.hpp"
+#include "update/installer/installer_placement.hpp"
 
 #include <csignal>
 #include <regex>

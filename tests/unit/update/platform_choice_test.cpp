@@ -1,4 +1,4 @@
-#include "update/platform_choice.hpp"
+#include "update/check/platform_choice.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "support/minisign_tool.hpp"
-#include "update/signature_check.hpp"
+#include "update/download/signature_check.hpp"
 
 #include <algorithm>
 #include <fmt/format.h>

@@ -1,5 +1,5 @@
 #include "support/release_server_process.hpp"
-#include "update/poll_update_check.hpp"
+#include "update/check/poll_update_check.hpp"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

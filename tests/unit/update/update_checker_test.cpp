@@ -1,4 +1,4 @@
-#include "update/update_checker.hpp"
+#include "update/check/update_checker.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #include "support/minisign_tool.hpp"
 #include "support/release_server_process.hpp"
 #include "support/sample_release_record.hpp"
-#include "update/signature_check.hpp"
-#include "update/update_download.hpp"
+#include "update/download/signature_check.hpp"
+#include "update/download/update_download.hpp"
 #include "update/update_request.hpp"
 
 #include <cstdlib>

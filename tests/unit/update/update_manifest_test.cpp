@@ -1,4 +1,4 @@
-#include "update/update_manifest.hpp"
+#include "update/check/update_manifest.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "task_harness.hpp"
-#include "update/update_task.hpp"
+#include "update/task/update_task.hpp"
 
 #include <fmt/format.h>
 #include <thread>

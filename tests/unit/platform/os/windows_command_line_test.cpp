@@ -1,6 +1,6 @@
 #include "platform/os/windows_command_line.hpp"
 #include "platform/text/utf8.hpp"
-#include "update/installer_arguments.hpp"
+#include "update/installer/installer_arguments.hpp"
 
 #include <gtest/gtest.h>
 

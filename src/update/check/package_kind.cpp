@@ -1,4 +1,4 @@
-#include "update/package_kind.hpp"
+#include "update/check/package_kind.hpp"
 
 #include <array>
 #include <string>

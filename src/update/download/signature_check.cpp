@@ -1,4 +1,4 @@
-#include "update/signature_check.hpp"
+#include "update/download/signature_check.hpp"
 
 #include "platform/minisign/base64.hpp"
 #include "platform/minisign/public_key.hpp"

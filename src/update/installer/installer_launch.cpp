@@ -1,9 +1,9 @@
-#include "update/installer_launch.hpp"
+#include "update/installer/installer_launch.hpp"
 
 #include "platform/os/exit_process.hpp"
 #include "platform/os/process_launch.hpp"
-#include "update/installer_command.hpp"
-#include "update/installer_placement.hpp"
+#include "update/installer/installer_command.hpp"
+#include "update/installer/installer_placement.hpp"
 
 namespace zelvo::update {
 namespace {

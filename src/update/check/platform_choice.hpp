@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/url/url.hpp"
-#include "update/package_kind.hpp"
-#include "update/update_checker.hpp"
+#include "update/check/package_kind.hpp"
+#include "update/check/update_checker.hpp"
+#include "update/check/update_manifest.hpp"
 #include "update/update_error.hpp"
-#include "update/update_manifest.hpp"
 
 #include <expected>
 #include <optional>

@@ -1,7 +1,7 @@
-#include "update/installer_placement.hpp"
+#include "update/installer/installer_placement.hpp"
 
 #include "platform/archive/zip_extraction.hpp"
-#include "update/installer_folder.hpp"
+#include "update/installer/installer_folder.hpp"
 
 #include <system_error>
 #include <utility>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "update/installer_file.hpp"
-#include "update/installer_kind.hpp"
+#include "update/installer/installer_file.hpp"
+#include "update/installer/installer_kind.hpp"
 #include "update/release_record.hpp"
 #include "update/update_error.hpp"
 

@@ -1,11 +1,11 @@
-#include "update/update_task.hpp"
+#include "update/task/update_task.hpp"
 
 #include "platform/http/client_code.hpp"
 #include "platform/window_shell/dialog_service.hpp"
-#include "update/get_updater.hpp"
-#include "update/installer_launch.hpp"
-#include "update/poll_update_check.hpp"
-#include "update/update_download.hpp"
+#include "update/check/poll_update_check.hpp"
+#include "update/download/update_download.hpp"
+#include "update/installer/installer_launch.hpp"
+#include "update/task/get_updater.hpp"
 
 #include <cstdio>
 #include <fmt/format.h>

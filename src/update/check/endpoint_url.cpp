@@ -1,4 +1,4 @@
-#include "update/endpoint_url.hpp"
+#include "update/check/endpoint_url.hpp"
 
 #include <array>
 #include <fmt/format.h>

@@ -1,8 +1,8 @@
-#include "update/installer_file.hpp"
+#include "update/installer/installer_file.hpp"
 
 #include "platform/archive/temporary_files.hpp"
 #include "platform/os/unique_fd.hpp"
-#include "update/installer_folder.hpp"
+#include "update/installer/installer_folder.hpp"
 
 #include <system_error>
 

@@ -1,8 +1,8 @@
-#include "update/poll_update_check.hpp"
+#include "update/check/poll_update_check.hpp"
 
-#include "update/endpoint_url.hpp"
-#include "update/package_kind.hpp"
-#include "update/platform_choice.hpp"
+#include "update/check/endpoint_url.hpp"
+#include "update/check/package_kind.hpp"
+#include "update/check/platform_choice.hpp"
 #include "update/update_request.hpp"
 
 #include <string_view>

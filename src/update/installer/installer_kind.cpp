@@ -1,4 +1,4 @@
-#include "update/installer_kind.hpp"
+#include "update/installer/installer_kind.hpp"
 
 #include <algorithm>
 #include <array>

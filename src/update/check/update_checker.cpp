@@ -1,6 +1,6 @@
-#include "update/update_checker.hpp"
+#include "update/check/update_checker.hpp"
 
-#include "update/build_target.hpp"
+#include "update/check/build_target.hpp"
 
 namespace zelvo::update {
 

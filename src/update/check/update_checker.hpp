@@ -4,8 +4,8 @@
 #include "config/semantic_version.hpp"
 #include "config/updater_settings.hpp"
 #include "platform/url/url.hpp"
+#include "update/check/update_manifest.hpp"
 #include "update/update_error.hpp"
-#include "update/update_manifest.hpp"
 #include "update/updater_options.hpp"
 
 #include <chrono>

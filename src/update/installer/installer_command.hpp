@@ -1,6 +1,6 @@
 #pragma once
 
-#include "update/installer_placement.hpp"
+#include "update/installer/installer_placement.hpp"
 #include "update/release_record.hpp"
 
 #include <string>

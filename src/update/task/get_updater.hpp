@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/window_shell/shell_handle.hpp"
-#include "update/update_checker.hpp"
+#include "update/check/update_checker.hpp"
 #include "update/update_error.hpp"
 
 #include <expected>

@@ -1,7 +1,7 @@
-#include "update/installer_command.hpp"
+#include "update/installer/installer_command.hpp"
 
 #include "platform/os/process_launch.hpp"
-#include "update/installer_arguments.hpp"
+#include "update/installer/installer_arguments.hpp"
 
 #include <span>
 #include <string_view>

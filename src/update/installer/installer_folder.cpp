@@ -1,4 +1,4 @@
-#include "update/installer_folder.hpp"
+#include "update/installer/installer_folder.hpp"
 
 #include "platform/archive/temporary_files.hpp"
 

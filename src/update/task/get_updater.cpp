@@ -1,4 +1,4 @@
-#include "update/get_updater.hpp"
+#include "update/task/get_updater.hpp"
 
 #include "platform/os/current_executable.hpp"
 

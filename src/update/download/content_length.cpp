@@ -1,4 +1,4 @@
-#include "update/content_length.hpp"
+#include "update/download/content_length.hpp"
 
 #include <limits>
 #include <string_view>

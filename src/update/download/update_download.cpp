@@ -1,9 +1,9 @@
-#include "update/update_download.hpp"
+#include "update/download/update_download.hpp"
 
 #include "platform/http/http_client.hpp"
 #include "platform/http/status_text.hpp"
-#include "update/content_length.hpp"
-#include "update/signature_check.hpp"
+#include "update/download/content_length.hpp"
+#include "update/download/signature_check.hpp"
 #include "update/update_request.hpp"
 
 #include <fmt/format.h>

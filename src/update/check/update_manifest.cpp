@@ -1,6 +1,6 @@
-#include "update/update_manifest.hpp"
+#include "update/check/update_manifest.hpp"
 
-#include "update/rfc3339.hpp"
+#include "update/check/rfc3339.hpp"
 
 #include <array>
 #include <fmt/format.h>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "update/check/update_checker.hpp"
 #include "update/release_record.hpp"
-#include "update/update_checker.hpp"
 #include "update/update_error.hpp"
 
 #include <expected>
