@@ -1,6 +1,6 @@
 #include "platform/gtk/page_message.hpp"
 
-#include "platform/gtk/owned_script_value.hpp"
+#include "platform/gtk/script_value.hpp"
 #include "platform/gtk/script_value_json.hpp"
 #include "platform/window_shell/call_check.hpp"
 
@@ -35,13 +35,7 @@ std::optional<std::string> string_of(JSCValue* value) {
     if (!jsc_value_is_string(value)) {
         return std::nullopt;
     }
-    gchar* bytes = jsc_value_to_string(value);
-    if (bytes == nullptr) {
-        return std::nullopt;
-    }
-    std::string text = bytes;
-    g_free(bytes);
-    return text;
+    return script_string_bytes(value);
 }
 
 std::optional<std::string> call_key_of(JSCValue* message) {

@@ -1,6 +1,6 @@
 #include "platform/gtk/script_value_json.hpp"
 
-#include "platform/gtk/owned_script_value.hpp"
+#include "platform/gtk/script_value.hpp"
 
 #include <cmath>
 #include <cstring>
@@ -86,16 +86,11 @@ private:
     }
 
     std::optional<JsonValue> string_json(JSCValue* value) {
-        gchar* text = jsc_value_to_string(value);
-        if (text == nullptr) {
-            return nullptr;
+        std::string text = script_string_bytes(value);
+        if (!take(0, text.size())) {
+            return std::nullopt;
         }
-        std::optional<JsonValue> json;
-        if (take(0, std::strlen(text))) {
-            json = JsonValue(text);
-        }
-        g_free(text);
-        return json;
+        return JsonValue(std::move(text));
     }
 
     std::optional<JsonValue> array_json(JSCValue* array, std::size_t depth) {

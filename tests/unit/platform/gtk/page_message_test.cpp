@@ -171,6 +171,11 @@ TEST_F(PageMessageTest, RefusesWhatTheGateStopsWithoutLookingAtThePayload) {
                                              own_key()));
     EXPECT_EQ(outcome.reply, error_reply(acl_refusal));
     EXPECT_FALSE(touched("payloadRead"));
+
+    // The refusal names the command exactly as the page sent it, a NUL character included.
+    const std::string command("plugin:dialog|message\0x", 23);
+    EXPECT_EQ(post(call(R"(plugin:dialog|message\u0000x)", own_key(), "{}")).reply,
+              error_reply(fmt::format("Command {} not allowed by ACL", command)));
 }
 
 TEST_F(PageMessageTest, HandsAGrantedCallItsPayloadAsJson) {
