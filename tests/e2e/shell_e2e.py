@@ -76,6 +76,15 @@ HOSTILE_SCRIPT = r"""
     for (let i = 0; i < depth; i++) { value = kind === "array" ? [value] : { a: value }; }
     return value;
   }
+  // 41 objects, each but the last holding the next one twice: 2^40 paths from the top.
+  function shared(depth) {
+    let value = {};
+    for (let i = 0; i < depth; i++) { value = { a: value, b: value }; }
+    return value;
+  }
+  async function refusal(promise) {
+    try { await promise; return "resolved"; } catch (error) { return String(error); }
+  }
   // A dropped call is never answered; a message the web engine itself refuses to pass on is not
   // either. Either way the page goes on after a while.
   const settled = (promise) => Promise.race([promise.then(() => "answered", String), pause(3000)]);
@@ -86,15 +95,37 @@ HOSTILE_SCRIPT = r"""
       result.forged.push(await settled(handler.postMessage(forged)));
     }
   }
-  invoke("plugin:dialog|message", nested(%(keyed_depth)d, "array"));
+  result.deep = await refusal(invoke("plugin:dialog|message", nested(%(keyed_depth)d, "array")));
+  result.shared = await refusal(invoke("plugin:dialog|message", shared(40)));
+  result.typedArray = await refusal(invoke("plugin:dialog|message", new Uint8Array(%(typed_length)d)));
   result.marker = window.__ZELVO_DESKTOP__ === true;
-  try { await invoke("plugin:dialog|message", { message: "x" }); result.refusal = "resolved"; }
-  catch (error) { result.refusal = String(error); }
+  result.refusal = await refusal(invoke("plugin:dialog|message", { message: "x" }));
   await fetch("/results", { method: "POST", body: JSON.stringify(result) });
 })();
 """
 FORGED_DEPTHS = [5000, 15000, 20000, 100000]
 KEYED_DEPTH = 20000
+TYPED_ARRAY_LENGTH = 2000000
+
+# Forged calls posted straight to the message handler, each of which the shell answers with
+# nothing and one line on its standard error stream: far more lines than a pipe holds.
+FORGED_ROUNDS = 40
+FORGED_PER_ROUND = 1000
+FORGED_LOOP_SCRIPT = r"""
+(async function () {
+  const handler = window.webkit.messageHandlers.zelvoIpc;
+  const forged = { cmd: "plugin:dialog|message", id: 1, key: "forged", payload: {} };
+  for (let round = 0; round < %(rounds)d; round++) {
+    await Promise.all(Array.from({ length: %(per_round)d }, () => handler.postMessage(forged)));
+  }
+  const result = {};
+  try {
+    await window.__ZELVO_INTERNALS__.invoke("plugin:dialog|message", { message: "x" });
+    result.refusal = "resolved";
+  } catch (error) { result.refusal = String(error); }
+  await fetch("/results", { method: "POST", body: JSON.stringify(result) });
+})();
+"""
 
 # The hot loop's result, the same loop run in Python once.
 HOT_LOOP_SUM = 12810
@@ -322,25 +353,47 @@ class RunningShell:
 
 
 KEY_LINE = "page call dropped: it does not carry this shell's call key"
-TOO_DEEP_LINE = "page call dropped: its message nests arrays and objects deeper than the limit"
+ACL_REFUSAL = "Command plugin:dialog|message not allowed by ACL"
 
 
 def run_hostile_messages_case(args):
-    script = HOSTILE_SCRIPT % {"depths": json.dumps(FORGED_DEPTHS), "keyed_depth": KEYED_DEPTH}
+    script = HOSTILE_SCRIPT % {"depths": json.dumps(FORGED_DEPTHS), "keyed_depth": KEYED_DEPTH,
+                               "typed_length": TYPED_ARRAY_LENGTH}
     with RunningShell(args.shell, {"/listings": script_page(script)}) as shell:
         result = next_result(shell.server, shell.process)
         check(len(result["forged"]) == 2 * len(FORGED_DEPTHS),
               "the page posted every forged message, nested %s deep" % FORGED_DEPTHS)
+        check(result["deep"] == ACL_REFUSAL,
+              "a call nested %d deep is refused by the gate" % KEYED_DEPTH)
+        check(result["shared"] == ACL_REFUSAL,
+              "a call whose payload shares its objects 40 levels deep is refused by the gate")
+        check(result["typedArray"] == ACL_REFUSAL,
+              "a call with a typed array of %d elements is refused by the gate" % TYPED_ARRAY_LENGTH)
         check(result["marker"] is True, "the page still sees the desktop marker")
-        check(result["refusal"] == "Command plugin:dialog|message not allowed by ACL",
-              "a call through the bridge is still answered")
+        check(result["refusal"] == ACL_REFUSAL, "a call through the bridge is still answered")
         status, stderr = shell.close_window(args)
         check(status == 0, "closing the window ends the process with status 0")
     lines = stderr.splitlines()
     dropped_forged = lines.count(KEY_LINE)
     check(dropped_forged >= 2 * (len(FORGED_DEPTHS) - 1),
           "every forged message that reached the shell was dropped (%d)" % dropped_forged)
-    check(lines.count(TOO_DEEP_LINE) == 1, "the keyed call nested too deep was dropped")
+    shell_lines = [line for line in lines if line.startswith("page call")]
+    check(shell_lines == [KEY_LINE] * dropped_forged,
+          "the shell wrote no line but one per wrong-key call: %s" % sorted(set(shell_lines)))
+
+
+def run_unread_error_stream_case(args):
+    """Standard error is a pipe that nobody reads while the shell runs, as with a launcher that
+    reads it only at the end."""
+    script = FORGED_LOOP_SCRIPT % {"rounds": FORGED_ROUNDS, "per_round": FORGED_PER_ROUND}
+    with RunningShell(args.shell, {"/listings": script_page(script)}) as shell:
+        result = next_result(shell.server, shell.process)
+        check(result["refusal"] == ACL_REFUSAL,
+              "%d forged calls later a call through the bridge is still answered"
+              % (FORGED_ROUNDS * FORGED_PER_ROUND))
+        status, stderr = shell.close_window(args)
+        check(status == 0, "closing the window ends the process with status 0")
+    check(KEY_LINE in stderr.splitlines(), "the wrong-key lines reached the stream while it took them")
 
 
 def run_script_heavy_case(args):
@@ -480,6 +533,8 @@ def main():
         run_window_case(args)
     elif args.case == "hostile-messages":
         run_hostile_messages_case(args)
+    elif args.case == "unread-error-stream":
+        run_unread_error_stream_case(args)
     elif args.case == "script-heavy":
         run_script_heavy_case(args)
     elif args.case == "stack-overflow":

@@ -1,7 +1,8 @@
 #include "platform/window_shell/call_check.hpp"
 
+#include "platform/os/error_stream_writer.hpp"
+
 #include <algorithm>
-#include <cstdio>
 #include <fmt/format.h>
 
 namespace zelvo::window_shell {
@@ -12,8 +13,6 @@ constexpr std::string_view not_allowed_template = "Command {} not allowed by ACL
 constexpr std::string_view not_found_template = "Command {} not found";
 constexpr std::string_view key_mismatch_line =
     "page call dropped: it does not carry this shell's call key\n";
-constexpr std::string_view too_deep_line =
-    "page call dropped: its message nests arrays and objects deeper than the limit\n";
 
 template <typename... Args>
 CallAnswer reject(fmt::format_string<Args...> text_template, Args&&... args) {
@@ -71,12 +70,8 @@ bool check_call_key(const AppManager& app, std::optional<std::string_view> key) 
     if (key == app.call_key()) {
         return true;
     }
-    std::fputs(key_mismatch_line.data(), stderr);
+    standard_error_writer().write_line(std::string(key_mismatch_line));
     return false;
-}
-
-void drop_too_deep_message() {
-    std::fputs(too_deep_line.data(), stderr);
 }
 
 std::optional<CallAnswer> handle_page_call(AppManager& app, const CallerInfo& caller,

@@ -17,13 +17,10 @@ struct PluginCommandName {
 // The parts of a plug-in command, or nothing for an application command.
 std::optional<PluginCommandName> split_plugin_command(std::string_view name);
 
-// True when `key` is this shell's call key. Otherwise the call is dropped: one line on the
-// standard error stream that names no key; the caller answers it with nothing.
+// True when `key` is this shell's call key. Otherwise the call is dropped: one line that names no
+// key is handed to the standard error stream's writer, which never keeps the caller waiting; the
+// caller answers the call with nothing.
 bool check_call_key(const AppManager& app, std::optional<std::string_view> key);
-
-// Drops a call whose message nests deeper than page_message_nesting_limit, as a call with a
-// wrong key is dropped: one line on the standard error stream, no answer.
-void drop_too_deep_message();
 
 // Checks one page call and answers it: the call key, access resolution under the authority's
 // lock, the gate and the dispatch. Nothing is returned for a call that gets no answer at all.

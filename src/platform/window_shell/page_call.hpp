@@ -4,9 +4,9 @@
 #include "config/permission_authority.hpp"
 #include "platform/url/url.hpp"
 
-#include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,22 +15,26 @@
 
 namespace zelvo::window_shell {
 
-// One call that the bridge posted: {cmd, payload, id, key, headers}.
+// The call's result (value) or its rejection (error), both JSON values.
+using CallAnswer = std::expected<JsonValue, JsonValue>;
+
+// A call's payload as the page sent it, converted only when a handler asks for it: the payload as
+// JSON, or the rejection of the call when the payload exceeds what the shell converts.
+class CallPayload {
+public:
+    virtual ~CallPayload() = default;
+    virtual CallAnswer to_json() const = 0;
+};
+
+// One call that the bridge posted: {cmd, payload, id, key, headers}, its envelope read and its
+// payload left for a handler to ask for.
 struct InvokeRequest {
     std::string cmd;
-    JsonValue payload;
     std::uint64_t id = 0;
     std::string key;
     std::vector<std::pair<std::string, std::string>> headers; // names compared case-insensitively
+    std::shared_ptr<const CallPayload> payload;
 };
-
-// How many levels of arrays and objects a page message may nest, the message itself being the
-// first. Deeper messages are dropped before they are converted, so that neither conversion nor
-// any copy of the request recurses deeper than this.
-inline constexpr std::size_t page_message_nesting_limit = 128;
-
-// The request, or nothing when the message is not shaped like a call.
-std::optional<InvokeRequest> parse_invoke_message(const JsonValue& message);
 
 // The header's value, its name matched without regard to letter case.
 std::optional<std::string_view> find_request_header(const InvokeRequest& request,
@@ -42,9 +46,6 @@ struct CallerInfo {
     std::string webview_label;
     std::optional<url::Url> document_url; // nothing when the web view reports no parsable address
 };
-
-// The call's result (value) or its rejection (error), both JSON values.
-using CallAnswer = std::expected<JsonValue, JsonValue>;
 
 // The bridge's answer to a call: {id, value} or {id, error}; null for a call left unanswered.
 JsonValue encode_call_answer(std::uint64_t id, const std::optional<CallAnswer>& answer);

@@ -1,5 +1,6 @@
 #include "fake_backend.hpp"
 #include "fake_plugin.hpp"
+#include "platform/os/error_stream_writer.hpp"
 #include "platform/window_shell/call_check.hpp"
 #include "platform/window_shell/dialog_plugin.hpp"
 #include "platform/window_shell/updater_plugin.hpp"
@@ -35,8 +36,8 @@ protected:
     std::optional<CallAnswer> call(std::string cmd, std::string_view document,
                                    JsonValue payload = JsonValue::object(),
                                    std::vector<std::pair<std::string, std::string>> headers = {}) {
-        InvokeRequest request{std::move(cmd), std::move(payload), 1, app().call_key(),
-                              std::move(headers)};
+        InvokeRequest request{std::move(cmd), 1, app().call_key(), std::move(headers),
+                              testing::json_payload(std::move(payload))};
         return handle_page_call(app(), {"main", "main", address(document)}, request);
     }
 
@@ -116,10 +117,11 @@ TEST_F(PageCallTest, TheChannelFetchPassesTheGateWithoutAGrant) {
 TEST_F(PageCallTest, AWrongKeyGetsNoAnswerAndOneLineWithoutKeys) {
     build(built_in_context());
     const std::string wrong_key = "0123456789abcdefghij";
-    InvokeRequest request{"plugin:dialog|message", JsonValue::object(), 1, wrong_key, {}};
+    InvokeRequest request{"plugin:dialog|message", 1, wrong_key, {}, testing::json_payload()};
 
     ::testing::internal::CaptureStderr();
     const auto answer = handle_page_call(app(), {"main", "main", address(listings)}, request);
+    standard_error_writer().drain(release_stall_limit);
     const std::string written = ::testing::internal::GetCapturedStderr();
 
     EXPECT_FALSE(answer);

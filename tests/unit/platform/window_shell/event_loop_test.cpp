@@ -69,20 +69,7 @@ TEST(CleanupBeforeExit, ReturnsWhenTheEventLoopEndsWithoutRunningIt) {
     EXPECT_EQ(shell.windows->destroy_calls, 0);
 }
 
-TEST(InvokeMessage, ReadsTheBridgesMessageAndEncodesTheAnswer) {
-    const auto request = parse_invoke_message(JsonValue::parse(
-        R"({"cmd":"plugin:dialog|message","payload":{"message":"x"},"id":3,"key":"K",)"
-        R"("headers":{"Zelvo-Channel-Id":"5"}})"));
-    ASSERT_TRUE(request);
-    EXPECT_EQ(request->cmd, "plugin:dialog|message");
-    EXPECT_EQ(request->payload, (JsonValue{{"message", "x"}}));
-    EXPECT_EQ(request->id, 3U);
-    EXPECT_EQ(find_request_header(*request, "zelvo-channel-id"), "5");
-
-    EXPECT_FALSE(parse_invoke_message(JsonValue::parse(R"({"cmd":"x","id":1})")));
-    EXPECT_FALSE(parse_invoke_message(JsonValue::parse(R"({"cmd":1,"id":1,"key":"K"})")));
-    EXPECT_FALSE(parse_invoke_message(JsonValue::parse("[1]")));
-
+TEST(InvokeMessage, EncodesTheAnswer) {
     EXPECT_EQ(encode_call_answer(3, std::nullopt), JsonValue(nullptr));
     EXPECT_EQ(encode_call_answer(3, CallAnswer(JsonValue(true))),
               JsonValue::parse(R"({"id":3,"value":true})"));

@@ -7,6 +7,20 @@
 
 namespace zelvo::test {
 
+// A payload that is JSON already.
+class JsonPayload final : public CallPayload {
+public:
+    explicit JsonPayload(JsonValue json) : json_(std::move(json)) {}
+    CallAnswer to_json() const override { return json_; }
+
+private:
+    JsonValue json_;
+};
+
+inline std::shared_ptr<const CallPayload> json_payload(JsonValue json = JsonValue::object()) {
+    return std::make_shared<JsonPayload>(std::move(json));
+}
+
 // A plug-in with a chosen name and script that answers its command "echo" with the payload.
 class FakePlugin final : public window_shell::Plugin {
 public:
@@ -26,7 +40,7 @@ public:
         if (call.command != "echo") {
             return std::nullopt;
         }
-        return call.request.payload;
+        return call.request.payload->to_json();
     }
 
     JsonValue seen_settings;
