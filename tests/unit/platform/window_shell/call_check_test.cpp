@@ -37,7 +37,7 @@ protected:
                                    JsonValue payload = JsonValue::object(),
                                    std::vector<std::pair<std::string, std::string>> headers = {}) {
         InvokeRequest request{std::move(cmd), 1, app().call_key(), std::move(headers),
-                              testing::json_payload(std::move(payload))};
+                              test::json_payload(std::move(payload))};
         return handle_page_call(app(), {"main", "main", address(document)}, request);
     }
 
@@ -117,7 +117,7 @@ TEST_F(PageCallTest, TheChannelFetchPassesTheGateWithoutAGrant) {
 TEST_F(PageCallTest, AWrongKeyGetsNoAnswerAndOneLineWithoutKeys) {
     build(built_in_context());
     const std::string wrong_key = "0123456789abcdefghij";
-    InvokeRequest request{"plugin:dialog|message", 1, wrong_key, {}, testing::json_payload()};
+    InvokeRequest request{"plugin:dialog|message", 1, wrong_key, {}, test::json_payload()};
 
     ::testing::internal::CaptureStderr();
     const auto answer = handle_page_call(app(), {"main", "main", address(listings)}, request);

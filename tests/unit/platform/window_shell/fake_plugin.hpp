@@ -8,16 +8,16 @@
 namespace zelvo::test {
 
 // A payload that is JSON already.
-class JsonPayload final : public CallPayload {
+class JsonPayload final : public window_shell::CallPayload {
 public:
     explicit JsonPayload(JsonValue json) : json_(std::move(json)) {}
-    CallAnswer to_json() const override { return json_; }
+    window_shell::CallAnswer to_json() const override { return json_; }
 
 private:
     JsonValue json_;
 };
 
-inline std::shared_ptr<const CallPayload> json_payload(JsonValue json = JsonValue::object()) {
+inline std::shared_ptr<const window_shell::CallPayload> json_payload(JsonValue json = JsonValue::object()) {
     return std::make_shared<JsonPayload>(std::move(json));
 }
 
