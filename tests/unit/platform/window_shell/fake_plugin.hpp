@@ -17,7 +17,8 @@ private:
     JsonValue json_;
 };
 
-inline std::shared_ptr<const window_shell::CallPayload> json_payload(JsonValue json = JsonValue::object()) {
+inline std::shared_ptr<const window_shell::CallPayload>
+json_payload(JsonValue json = JsonValue::object()) {
     return std::make_shared<JsonPayload>(std::move(json));
 }
 
