@@ -33,8 +33,8 @@ request, or the shell wrote its failure line), from /proc/PID/smaps_rollup:
 Resident and proportional sizes count clean file pages, shared libraries' text among them, that
 belong to the page cache: dropping them frees nothing. A `sync` comes before the memory is read,
 so that file pages not yet written back (a freshly linked binary's text) are not counted as
-private. The headline figures are the two private ones and the load event, printed with the
-shell's goals beside their ratios.
+private. The two private figures come first, as the headline ratios; they and the load event
+are printed with the shell's goals beside their ratios.
 Medians over the rounds are printed side by side, with the ratios shell / bare window, and for the
 load event also the median of each round's own ratio and a 95 % interval of the ratio of the
 medians, from resampling the rounds: the starts vary by some 10 %, so a ratio within a few per cent
