@@ -22,41 +22,50 @@ varied twice as much (standard deviation 87 ms against 34 ms over 15 starts).
 Each round starts the bare window, the shell with the release host answering 204 and the shell
 with nothing listening on the release port, in an order that rotates from round to round. For
 each start it measures, from just before the process is started:
-- started: until the page's response began to arrive (performance.timing.responseStart),
-- load: until the page's load event has ended (performance.timing.loadEventEnd),
-- main: the resident memory (VmRSS) of the program's own process, 0.5 s after the load event and
-  once the update check has ended (the release host logged the request, or the shell wrote its
-  failure line),
-- total: the same moment, the program with its web-engine child processes.
+- start to response: until the page's response began to arrive (performance.timing.responseStart),
+- start to load event: until the page's load event has ended (performance.timing.loadEventEnd),
+and, 0.5 s after the load event and once the update check has ended (the release host logged the
+request, or the shell wrote its failure line), from /proc/PID/smaps_rollup:
+- main private: the memory that is the program's own process's, Private_Dirty + Swap,
+- tree private: the same summed over the program and its web-engine child processes,
+- tree PSS: their proportional set sizes summed,
+- main resident, tree resident: their resident set sizes.
+Resident and proportional sizes count clean file pages, shared libraries' text among them, that
+belong to the page cache: dropping them frees nothing. A `sync` comes before the memory is read,
+so that file pages not yet written back (a freshly linked binary's text) are not counted as
+private. The two private figures come first, as the headline ratios; they and the load event
+are printed with the shell's goals beside their ratios.
 Medians over the rounds are printed side by side, with the ratios shell / bare window, and for the
 load event also the median of each round's own ratio and a 95 % interval of the ratio of the
 medians, from resampling the rounds: the starts vary by some 10 %, so a ratio within a few per cent
 of a goal says little without it.
 """
 import argparse
-import http.server
-import json
 import os
-import queue
 import random
 import statistics
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
-PAGE_PORT = 27810
+SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(SOURCE_DIR, "tests/e2e"))
+from page_server import PAGE_PORT, PageServer  # noqa: E402
+
 RELEASE_PORT = 27811
-PAGE_URL = "http://127.0.0.1:%d/listings" % PAGE_PORT
+PAGE_PATH = "/listings"
+PAGE_URL = "http://127.0.0.1:%d%s" % (PAGE_PORT, PAGE_PATH)
 MANIFEST_PATH = "/storage/v1/object/public/desktop-releases/latest-linux.json"
 CHECK_FAILED_LINE = "update check failed: "
 UPDATE_LINE_PREFIXES = ("updater unavailable: ", CHECK_FAILED_LINE, "update install failed: ")
 SETTLE_SECONDS = 0.5
+LOAD = "start to load event"
+# The shell's goals, as ratios to the bare window.
+GOALS = {"main private": 1.06, "tree private": 1.04, LOAD: 1.03}
 DEADLINE = 60.0
 RESAMPLES = 2000
 INTERVAL = 0.95
-SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 RELEASE_SERVER = os.path.join(SOURCE_DIR, "tests/support/release_server.py")
 
 PAGE = b"""<!doctype html><html><head><title>listings</title></head><body><h1>Listings</h1>
@@ -71,34 +80,22 @@ window.addEventListener("load", function () {
 </script></body></html>"""
 
 
-class PageHandler(http.server.BaseHTTPRequestHandler):
-    def do_GET(self):
-        self.send_response(200)
-        self.send_header("Content-Type", "text/html; charset=utf-8")
-        self.send_header("Content-Length", str(len(PAGE)))
-        self.send_header("Cache-Control", "no-store")
-        self.end_headers()
-        self.wfile.write(PAGE)
-
-    def do_POST(self):
-        length = int(self.headers.get("Content-Length", "0"))
-        self.server.results.put(json.loads(self.rfile.read(length)))
-        self.send_response(204)
-        self.end_headers()
-
-    def log_message(self, *args):
-        pass
-
-
-def resident_kib(pid):
+def own_memory_mib(pid):
+    """The process's memory from /proc/PID/smaps_rollup, in MiB: resident, proportional (each
+    shared page divided among the processes that map it) and private (dirty pages no other
+    process maps, and swapped-out pages). Zeros for a process that has ended."""
+    fields = {}
     try:
-        with open("/proc/%d/status" % pid) as status:
-            for line in status:
-                if line.startswith("VmRSS:"):
-                    return int(line.split()[1])
-    except FileNotFoundError:
+        with open("/proc/%d/smaps_rollup" % pid) as rollup:
+            for line in rollup:
+                name, _, rest = line.partition(":")
+                if rest.rstrip().endswith(" kB"):
+                    fields[name] = int(rest.split()[0])
+    except (FileNotFoundError, ProcessLookupError):
         pass
-    return 0
+    private = fields.get("Private_Dirty", 0) + fields.get("Swap", 0)
+    return {"resident": fields.get("Rss", 0) / 1024.0,
+            "proportional": fields.get("Pss", 0) / 1024.0, "private": private / 1024.0}
 
 
 def descendants(pid):
@@ -196,10 +193,12 @@ def measure(command, page_server, check_ended):
             result = page_server.results.get(timeout=DEADLINE)
             loaded = time.monotonic()
             wait_until(lambda: check_ended(read_text(errors)), "the update check to end")
+            # A file page not yet written back (a freshly linked binary's text) is dirty and
+            # counts as private memory of a process that alone maps it.
+            subprocess.run(["sync"], check=True)
             time.sleep(max(0.0, loaded + SETTLE_SECONDS - time.monotonic()))
-            own = resident_kib(process.pid)
-            children = descendants(process.pid)
-            total = own + sum(resident_kib(child) for child in children)
+            main = own_memory_mib(process.pid)
+            tree = [main] + [own_memory_mib(child) for child in descendants(process.pid)]
         finally:
             children = descendants(process.pid)
             process.terminate()
@@ -209,8 +208,11 @@ def measure(command, page_server, check_ended):
             wait_until(lambda: not any(os.path.exists("/proc/%d" % c) for c in children),
                        "the web engine's processes to end")
         stderr_text = read_text(errors)
-    return {"started": result["started"] - start, "load": result["load"] - start,
-            "main": own / 1024.0, "total": total / 1024.0}, stderr_text
+    sample = {"start to response": result["started"] - start, LOAD: result["load"] - start,
+              "main private": main["private"], "tree private": sum(m["private"] for m in tree),
+              "tree PSS": sum(m["proportional"] for m in tree), "main resident": main["resident"],
+              "tree resident": sum(m["resident"] for m in tree)}
+    return sample, stderr_text
 
 
 def main():
@@ -225,9 +227,7 @@ def main():
     shell = os.path.join(build, "zelvo")
     minimal = os.path.join(build, "bench/startup/minimal_webkit")
 
-    page_server = http.server.ThreadingHTTPServer(("127.0.0.1", PAGE_PORT), PageHandler)
-    page_server.results = queue.Queue()
-    threading.Thread(target=page_server.serve_forever, daemon=True).start()
+    page_server = PageServer({PAGE_PATH: PAGE}).start()
     folder = tempfile.mkdtemp(prefix="zelvo-startup-bench-")
     session_bus = SessionBus()
     os.environ["DBUS_SESSION_BUS_ADDRESS"] = session_bus.address
@@ -271,34 +271,40 @@ def main():
         if release_host.process.poll() is None:
             release_host.stop()
         session_bus.stop()
-        page_server.shutdown()
+        page_server.stop()
 
     shells = ("shell, 204", "shell, unreachable")
+    bare = samples["bare window"]
     print("median of %d rounds         bare window    shell, 204   ratio    unreachable   ratio"
-          % args.runs)
-    for key, label, unit in (("started", "start to response", "ms"),
-                             ("load", "start to load event", "ms"),
-                             ("main", "main process", "MiB"),
-                             ("total", "with web engine", "MiB")):
-        bare = statistics.median(s[key] for s in samples["bare window"])
-        row = "%-20s %3s %12.1f" % (label, unit, bare)
+          "    goal" % args.runs)
+
+    def print_row(key, unit):
+        bare_median = statistics.median(s[key] for s in bare)
+        row = "%-20s %3s %12.1f" % (key, unit, bare_median)
         for name in shells:
             median = statistics.median(s[key] for s in samples[name])
-            row += " %13.1f %7.3f" % (median, median / bare)
-        print(row)
+            row += " %13.1f %7.3f" % (median, median / bare_median)
+        print(row + ("  <= %.2f" % GOALS[key] if key in GOALS else ""))
+
+    print_row("main private", "MiB")
+    print_row("tree private", "MiB")
+    print_row(LOAD, "ms")
     # Each round's starts follow one another closely, so the ratio within a round is free of the
     # machine's drift from round to round.
     row = "%-24s %12s" % ("load, ratio per round", "")
     for name in shells:
-        ratios = [s["load"] / b["load"] for s, b in zip(samples[name], samples["bare window"])]
+        ratios = [s[LOAD] / b[LOAD] for s, b in zip(samples[name], bare)]
         row += " %13s %7.3f" % ("", statistics.median(ratios))
     print(row)
     row = "%-24s %12s" % ("load, ratio %d %% interval" % round(INTERVAL * 100), "")
     for name in shells:
-        low, high = ratio_interval([s["load"] for s in samples[name]],
-                                   [b["load"] for b in samples["bare window"]])
+        low, high = ratio_interval([s[LOAD] for s in samples[name]], [b[LOAD] for b in bare])
         row += " %21s" % ("%.3f-%.3f" % (low, high))
     print(row)
+    print_row("start to response", "ms")
+    print_row("tree PSS", "MiB")
+    print_row("main resident", "MiB")
+    print_row("tree resident", "MiB")
     return 0
 
 

@@ -7,7 +7,6 @@ reads the window's X11 properties, keeps a screenshot and closes the window as a
 would.
 """
 import argparse
-import http.server
 import json
 import os
 import queue
@@ -19,7 +18,8 @@ import tempfile
 import threading
 import time
 
-PAGE_PORT = 27810
+from page_server import PAGE_PORT, PageServer
+
 RESULT_DEADLINE = 90.0
 
 PAGE_SCRIPT = r"""
@@ -176,40 +176,20 @@ def script_page(script):
             "<script>" + script + "</script></body></html>").encode()
 
 
-class PageServer(http.server.ThreadingHTTPServer):
-    daemon_threads = True
-
-    def __init__(self, pages=None):
-        super().__init__(("127.0.0.1", PAGE_PORT), PageHandler)
-        self.pages = pages or {"/listings": page(FIRST_STEP), "/second": page('"second"')}
-        self.results = queue.Queue()
-        self.answered = threading.Event()
+WINDOW_PAGES = {"/listings": page(FIRST_STEP), "/second": page('"second"')}
 
 
-class PageHandler(http.server.BaseHTTPRequestHandler):
-    def do_GET(self):
-        if self.path == ANSWERED_PATH:
-            self.server.answered.set()
-        elif self.path == AFTER_ANSWER_PATH:
-            self.server.answered.wait(RESULT_DEADLINE)
-        body = self.server.pages.get(self.path)
-        if body is None:
-            self.send_error(404)
-            return
-        self.send_response(200)
-        self.send_header("Content-Type", "text/html; charset=utf-8")
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
+def loads_after_an_answer(answered):
+    """The pages of LOADS_AFTER_AN_ANSWER; answered is set once the page has had its answer."""
+    def note_answer(query):
+        answered.set()
+        return b""
 
-    def do_POST(self):
-        length = int(self.headers.get("Content-Length", "0"))
-        self.server.results.put(json.loads(self.rfile.read(length)))
-        self.send_response(204)
-        self.end_headers()
-
-    def log_message(self, *args):
-        pass
+    def after_answer(query):
+        answered.wait(RESULT_DEADLINE)
+        return b""
+    return {"/listings": LOADS_AFTER_AN_ANSWER, ANSWERED_PATH: note_answer,
+            AFTER_ANSWER_PATH: after_answer}
 
 
 def fail(message):
@@ -271,8 +251,7 @@ def x_tool(args, command, window):
 
 
 def run_window_case(args):
-    server = PageServer()
-    threading.Thread(target=server.serve_forever, daemon=True).start()
+    server = PageServer(WINDOW_PAGES).start()
     os.makedirs(args.artifacts, exist_ok=True)
     with tempfile.TemporaryDirectory() as home:
         environment = isolated_environment(home)
@@ -317,7 +296,7 @@ def run_window_case(args):
             if shell.poll() is None:
                 shell.kill()
                 shell.wait()
-            server.shutdown()
+            server.stop()
 
 
 class RunningShell:
@@ -332,7 +311,7 @@ class RunningShell:
         self.program = program
 
     def __enter__(self):
-        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+        self.server.start()
         self.process = subprocess.Popen([self.program], env=self.environment,
                                         stderr=subprocess.PIPE, text=True)
         return self
@@ -341,8 +320,7 @@ class RunningShell:
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait()
-        self.server.shutdown()
-        self.server.server_close()
+        self.server.stop()
         self.home.cleanup()
 
     def close_window(self, args):
@@ -415,7 +393,8 @@ OVERFLOW_REPORT = "\nthread 'main' overflowed its stack\n"
 def run_stack_overflow_case(args):
     endings = {}
     for fault in ("stack-overflow-at-start", "stack-overflow-after-load"):
-        with RunningShell(args.fault_shell, {"/listings": LOADS_AFTER_AN_ANSWER}, fault) as shell:
+        answered = threading.Event()
+        with RunningShell(args.fault_shell, loads_after_an_answer(answered), fault) as shell:
             try:
                 status = shell.process.wait(timeout=RESULT_DEADLINE)
             except subprocess.TimeoutExpired:
@@ -426,7 +405,7 @@ def run_stack_overflow_case(args):
         check(stderr.endswith(OVERFLOW_REPORT), "%s: the overflow report ends the output" % fault)
         endings[fault] = (status, stderr[-len(OVERFLOW_REPORT):])
         if fault == "stack-overflow-after-load":
-            check(shell.server.answered.is_set(), "the shell answered the page before it loaded")
+            check(answered.is_set(), "the shell answered the page before it loaded")
     check(endings["stack-overflow-at-start"] == endings["stack-overflow-after-load"],
           "an overflow once the page has loaded is reported as one before any web view exists")
 

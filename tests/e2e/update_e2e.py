@@ -11,7 +11,6 @@ program wrote, showed, downloaded and started.
 """
 import argparse
 import base64
-import http.server
 import json
 import os
 import shutil
@@ -19,12 +18,11 @@ import subprocess
 import tempfile
 import threading
 import time
-import urllib.parse
 
 from e2e_desktop import (Desktop, button_names, check, fail, texts, wait_for_window,
                          wait_until, wait_window_gone, windows_titled)
+from page_server import PageServer
 
-PAGE_PORT = 27810
 RELEASE_PORT = 27811
 RELEASE_ORIGIN = "https://127.0.0.1:%d" % RELEASE_PORT
 MANIFEST_PATH = "/storage/v1/object/public/desktop-releases/latest-linux.json"
@@ -65,50 +63,28 @@ PAGE = b"""<!doctype html><html><head><title>listings</title></head>
 </script></body></html>"""
 
 
-class PageServer(http.server.ThreadingHTTPServer):
-    """The listings page, which reports itself every 100 ms while its scripts run."""
-    daemon_threads = True
+class PagePings:
+    """What the listings page reports every 100 ms while its scripts run, and the command its
+    next report is answered with."""
 
     def __init__(self):
-        super().__init__(("127.0.0.1", PAGE_PORT), PageHandler)
         self.lock = threading.Lock()
         self.pings = []
         self.command = ""
 
-    def ping_count(self):
+    def answer(self, ping):
+        with self.lock:
+            self.pings.append(ping)
+            command, self.command = self.command, ""
+        return command.encode()
+
+    def count(self):
         with self.lock:
             return len(self.pings)
 
-    def pings_since(self, count):
+    def since(self, count):
         with self.lock:
             return list(self.pings[count:])
-
-
-class PageHandler(http.server.BaseHTTPRequestHandler):
-    def do_GET(self):
-        url = urllib.parse.urlsplit(self.path)
-        if url.path == "/listings":
-            self.answer(PAGE, "text/html; charset=utf-8")
-        elif url.path == "/ping":
-            query = urllib.parse.parse_qs(url.query)
-            ping = {key: values[0] for key, values in query.items()}
-            with self.server.lock:
-                self.server.pings.append(ping)
-                command, self.server.command = self.server.command, ""
-            self.answer(command.encode(), "text/plain")
-        else:
-            self.send_error(404)
-
-    def answer(self, body, content_type):
-        self.send_response(200)
-        self.send_header("Content-Type", content_type)
-        self.send_header("Content-Length", str(len(body)))
-        self.send_header("Cache-Control", "no-store")
-        self.end_headers()
-        self.wfile.write(body)
-
-    def log_message(self, *args):
-        pass
 
 
 class ReleaseServer:
@@ -198,8 +174,8 @@ class Run:
         self.stderr_path = os.path.join(work, "stderr.txt")
         self.release = None
         self.shell = None
-        self.page = PageServer()
-        threading.Thread(target=self.page.serve_forever, daemon=True).start()
+        self.pings = PagePings()
+        self.page = PageServer({"/listings": PAGE, "/ping": self.pings.answer}).start()
 
     def serve(self, routes):
         self.release = ReleaseServer(self.args.server, self.args.fixtures, self.work, routes)
@@ -258,7 +234,7 @@ class Run:
 
     def screenshot(self, name):
         # The page has been running for a while, so the window behind the dialog shows it.
-        wait_until(lambda: self.page.ping_count() >= 5, "the page to run", process=self.shell)
+        wait_until(lambda: self.pings.count() >= 5, "the page to run", process=self.shell)
         os.makedirs(self.args.artifacts, exist_ok=True)
         path = os.path.join(self.args.artifacts, name)
         self.desktop.screenshot(path)
@@ -281,8 +257,7 @@ class Run:
             self.shell.wait()
         if self.release is not None:
             self.release.stop()
-        self.page.shutdown()
-        self.page.server_close()
+        self.page.stop()
 
 
 def case_no_update(run):
@@ -295,20 +270,20 @@ def case_no_update(run):
 
 
 def check_page_answers_while_open(run, main_window):
-    seen = run.page.ping_count()
-    reported = wait_until(lambda: run.page.ping_count() >= seen + 5,
+    seen = run.pings.count()
+    reported = wait_until(lambda: run.pings.count() >= seen + 5,
                           "the page to go on reporting", process=run.shell)
     check(reported, "the page's scripts keep running while the question is open")
-    documents = {ping["document"] for ping in run.page.pings_since(0)}
-    seen = run.page.ping_count()
-    run.page.command = "reload"
-    reloaded = wait_until(lambda: [p for p in run.page.pings_since(seen)
+    documents = {ping["document"] for ping in run.pings.since(0)}
+    seen = run.pings.count()
+    run.pings.command = "reload"
+    reloaded = wait_until(lambda: [p for p in run.pings.since(seen)
                                    if p["document"] not in documents and p["marker"] == "true"],
                           "a reloaded document with the marker", process=run.shell)
     check(reloaded, "a reload while the question is open gets the marker script evaluated")
     run.desktop.resize(main_window, 1100, 700)
-    seen = run.page.ping_count()
-    wait_until(lambda: [p for p in run.page.pings_since(seen)
+    seen = run.pings.count()
+    wait_until(lambda: [p for p in run.pings.since(seen)
                         if p["width"] == "1100" and p["height"] == "700"],
                "the page to see the new size", process=run.shell)
     check(run.desktop.size(main_window) == ["1100", "700"],
