@@ -9,14 +9,13 @@ namespace zelvo {
 // Name of the main thread in failure reports.
 inline constexpr std::string_view main_thread_name = "main";
 
-// Process-wide: the report of a stack overflow on any prepared thread, for the whole run. When
-// the web engine's script engine sets up its own fault handlers (when the first page message
-// arrives), this handler is installed again above them; every fault that is not an overflow of a
-// prepared thread is handed on to the handler below.
+// Process-wide: the report of a stack overflow on any prepared thread, for the whole run. The
+// web engine's script engine is set up first, so that the fault handlers it installs lie below
+// this one; every fault that is not an overflow of a prepared thread is handed on to them.
 void install_stack_overflow_report();
 
-// Per thread: the name that failure reports give it, and an alternate signal stack so that an
-// overflow of its own stack can still be reported.
+// Per thread: the name that failure reports give it, the guard range below its stack where a
+// fault is an overflow, and an alternate signal stack so that the overflow can still be reported.
 void prepare_thread(std::string name);
 
 // Writes the line that reports a failed allocation of `size` bytes and aborts the process at
