@@ -29,10 +29,17 @@ thread_local StackGuard stack_guard;
 thread_local char overflow_line[report_buffer_size];
 thread_local std::size_t overflow_line_length = 0;
 
-// The handlers directly below ours (the script engine's, which hand on to the ones in place
-// before them). Every fault that is not an overflow of a prepared thread goes on to them.
+// The handlers in place before ours were first installed, and the one directly below ours now
+// (the script engine's once it has set itself up). Every fault that is not an overflow of a
+// prepared thread goes on to the one below.
+struct sigaction original_segv_action {};
+struct sigaction original_bus_action {};
 struct sigaction below_segv_action {};
 struct sigaction below_bus_action {};
+
+// Set while a fault is with the handler below ours. The script engine hands the faults it does
+// not handle to the handler it replaced, which is ours; such a fault goes on to the original one.
+thread_local bool passing_on = false;
 
 void compose_overflow_line(std::string_view name) {
     const std::size_t name_room =
@@ -85,12 +92,34 @@ void pass_on(const struct sigaction& handler, int signal, siginfo_t* info, void*
 
 // Runs on the alternate signal stack and calls nothing that is not async-signal-safe.
 void on_fault(int signal, siginfo_t* info, void* context) {
+    const bool segv = signal == SIGSEGV;
+    if (passing_on) {
+        pass_on(segv ? original_segv_action : original_bus_action, signal, info, context);
+        return;
+    }
     const bool fault = info->si_code > 0;
     if (fault && stack_guard.contains(reinterpret_cast<std::uintptr_t>(info->si_addr))) {
         write_raw(overflow_line, overflow_line_length);
         std::abort();
     }
-    pass_on(signal == SIGSEGV ? below_segv_action : below_bus_action, signal, info, context);
+    passing_on = true;
+    pass_on(segv ? below_segv_action : below_bus_action, signal, info, context);
+    passing_on = false;
+}
+
+struct sigaction fault_action() {
+    struct sigaction action {};
+    action.sa_sigaction = on_fault;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    sigemptyset(&action.sa_mask);
+    return action;
+}
+
+// Puts ours back on top once the script engine has installed its handlers over it.
+void install_above_script_engine() {
+    const struct sigaction action = fault_action();
+    sigaction(SIGSEGV, &action, &below_segv_action);
+    sigaction(SIGBUS, &action, &below_bus_action);
 }
 
 // An alternate signal stack with a guard page of its own below it, so that a handler that runs
@@ -116,13 +145,12 @@ void install_signal_stack() {
 } // namespace
 
 void install_stack_overflow_report() {
-    gtk::start_script_engine();
-    struct sigaction action {};
-    action.sa_sigaction = on_fault;
-    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGSEGV, &action, &below_segv_action);
-    sigaction(SIGBUS, &action, &below_bus_action);
+    const struct sigaction action = fault_action();
+    sigaction(SIGSEGV, &action, &original_segv_action);
+    sigaction(SIGBUS, &action, &original_bus_action);
+    below_segv_action = original_segv_action;
+    below_bus_action = original_bus_action;
+    gtk::after_script_engine_start(install_above_script_engine);
 }
 
 void prepare_thread(std::string name) {

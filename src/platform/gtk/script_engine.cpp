@@ -1,11 +1,25 @@
 #include "platform/gtk/script_engine.hpp"
 
-#include <jsc/jsc.h>
-
 namespace zelvo::gtk {
+namespace {
 
-void start_script_engine() {
-    g_object_unref(jsc_context_new());
+void no_step() {}
+
+ScriptEngineStep step_after_start = no_step;
+bool started = false;
+
+} // namespace
+
+void after_script_engine_start(ScriptEngineStep step) {
+    step_after_start = step;
+}
+
+void note_script_engine_started() {
+    if (started) {
+        return;
+    }
+    started = true;
+    step_after_start();
 }
 
 } // namespace zelvo::gtk

@@ -1,3 +1,4 @@
+#include "platform/gtk/script_engine.hpp"
 #include "shell/context_thread.hpp"
 #include "shell/thread_setup.hpp"
 
@@ -25,6 +26,13 @@ constexpr std::size_t overflow_frame_size = 256;
     return overflow_stack(depth + 1) + static_cast<std::size_t>(frame[0]);
 }
 
+// What the program's first page message brings about: WebKit makes a script context, which has
+// the script engine set up its fault handlers, and the window host reports the message.
+void receive_a_page_message_as_the_window_host_does() {
+    g_object_unref(jsc_context_new());
+    gtk::note_script_engine_started();
+}
+
 std::string evaluate(const char* script) {
     JSCContext* context = jsc_context_new();
     JSCValue* value = jsc_context_evaluate(context, script, -1);
@@ -36,32 +44,26 @@ std::string evaluate(const char* script) {
     return result;
 }
 
-// The script engine at work as a page message makes it work: a context of its own, a WebAssembly
-// module with its memory.
-void use_the_script_engine() {
-    evaluate("new WebAssembly.Memory({initial: 1}).buffer.byteLength");
-}
-
 TEST(FailedAllocation, WritesTheSizeAndAborts) {
     EXPECT_DEATH(report_failed_allocation(123456789),
                  "^failed to allocate 123456789 bytes of memory\n$");
 }
 
-TEST(StackOverflowReport, HoldsBeforeAndAfterTheScriptEngineIsUsed) {
+TEST(StackOverflowReport, HoldsBeforeAndAfterTheScriptEngineStarts) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    for (const bool engine_used : {false, true}) {
+    for (const bool engine_started_later : {false, true}) {
         EXPECT_EXIT(
             {
                 install_stack_overflow_report();
                 prepare_thread("overflow check");
-                if (engine_used) {
-                    use_the_script_engine();
+                if (engine_started_later) {
+                    receive_a_page_message_as_the_window_host_does();
                 }
                 overflow_stack(0);
             },
             ::testing::KilledBySignal(SIGABRT),
             "^\nthread 'overflow check' overflowed its stack\n$")
-            << "engine used: " << engine_used;
+            << "engine started later: " << engine_started_later;
     }
 }
 
@@ -71,7 +73,7 @@ TEST(StackOverflowReport, LeavesOtherFaultsTheirOrdinaryEnd) {
         {
             install_stack_overflow_report();
             prepare_thread("fault check");
-            use_the_script_engine();
+            receive_a_page_message_as_the_window_host_does();
             volatile std::uintptr_t unmapped = 16;
             *reinterpret_cast<volatile int*>(unmapped) = 1;
         },
@@ -88,7 +90,7 @@ void earlier_handler(int) {
 }
 
 // A fault that neither the report nor the script engine takes reaches the handler that was in
-// place before the report, once.
+// place before the report, once, although the engine hands it back to the report's handler.
 TEST(StackOverflowReport, HandsOtherFaultsToTheHandlerInPlaceBefore) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
@@ -96,7 +98,7 @@ TEST(StackOverflowReport, HandsOtherFaultsToTheHandlerInPlaceBefore) {
             std::signal(SIGSEGV, earlier_handler);
             install_stack_overflow_report();
             prepare_thread("fault check");
-            use_the_script_engine();
+            receive_a_page_message_as_the_window_host_does();
             volatile std::uintptr_t unmapped = 16;
             *reinterpret_cast<volatile int*>(unmapped) = 1;
         },
@@ -106,6 +108,7 @@ TEST(StackOverflowReport, HandsOtherFaultsToTheHandlerInPlaceBefore) {
 TEST(StackOverflowReport, TheScriptEngineKeepsItsOwnFaults) {
     install_stack_overflow_report();
     prepare_thread("engine check");
+    receive_a_page_message_as_the_window_host_does();
     // A WebAssembly load past the end of its memory faults, and the engine's own handler turns
     // the fault into an exception of the script.
     const std::string outcome = evaluate(
