@@ -3,7 +3,7 @@
 overflow-8k, overflow-64k: the main thread overflows with frames of 8 KiB or 64 KiB, from code
 without stack probes; every run writes the overflow report and aborts.
 null-write: a fault outside every stack guard gets no report and ends the process as the fault
-itself: the last fault delivered is the write's own (SEGV_MAPERR at address 0), and the process
+itself: the last fault delivered is the write's own (SEGV_MAPERR at address 0x10), and the process
 ends by SIGSEGV.
 """
 
@@ -15,7 +15,7 @@ import sys
 OVERFLOW_REPORT = "\nthread 'main' overflowed its stack\n"
 RUNS = 8
 FRAME_SIZES = {"overflow-8k": "8192", "overflow-64k": "65536"}
-NULL_WRITE_FAULT = "fault SIGSEGV code 1 address 0x0"
+NULL_WRITE_FAULT = "fault SIGSEGV code 1 address 0x10"
 ENDED_BY_SEGV = "ended by signal %d" % signal.SIGSEGV
 TIMEOUT = 60
 

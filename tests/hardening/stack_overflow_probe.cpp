@@ -1,11 +1,10 @@
 // Sets the main thread up as the program's entry does, then ends in the fault that its argument
 // names: "overflow <frame bytes>" recurses with frames of that size until the stack runs out;
-// "null-write" writes through a null pointer. Built without stack probes, as code compiled
-// elsewhere may be: a frame larger than a page jumps over the pages below the stack instead of
-// touching them one by one.
+// "null-write" writes to an address in the lowest page, which is never mapped. Built without stack
+// probes, as code compiled elsewhere may be: a frame larger than a page jumps over the pages below
+// the stack instead of touching them one by one.
 #include "shell/thread_setup.hpp"
 
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -28,9 +27,10 @@ template <std::size_t frame_size> [[gnu::noinline]] std::size_t overflow_stack(s
     return overflow_stack<frame_size>(depth + 1) + static_cast<std::size_t>(frame[0]);
 }
 
-void write_through_null() {
-    volatile std::uintptr_t null_address = 0;
-    *reinterpret_cast<volatile int*>(null_address) = 1;
+// Address 16 lies in the never-mapped lowest page (a null pointer's member, as it were).
+void write_to_the_null_page() {
+    volatile std::uintptr_t unmapped = 16;
+    *reinterpret_cast<volatile int*>(unmapped) = 1;
 }
 
 int fail_usage() {
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     zelvo::prepare_thread(std::string(zelvo::main_thread_name));
     const std::string_view fault = argc > 1 ? argv[1] : "";
     if (fault == "null-write") {
-        write_through_null();
+        write_to_the_null_page();
         return EXIT_SUCCESS;
     }
     if (fault != "overflow" || argc < 3) {
