@@ -2,13 +2,13 @@
 
 #include "platform/gtk/script_engine.hpp"
 #include "platform/window_shell/failure_report.hpp"
+#include "shell/stack_guard.hpp"
 
 #include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <pthread.h>
 #include <string_view>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -22,11 +22,10 @@ constexpr const char* failed_allocation_template = "failed to allocate %zu bytes
 constexpr std::size_t signal_stack_size = 64 * 1024;
 constexpr std::size_t report_buffer_size = 256;
 
-// Per prepared thread: the guard area below its stack (a fault there is a stack overflow) and
-// the line that reports the overflow. Both are plain memory written before any fault, so the
-// handler only reads them.
-thread_local std::uintptr_t guard_low = 0;
-thread_local std::uintptr_t guard_high = 0;
+// Per prepared thread: the addresses where a fault is an overflow of its stack, and the line that
+// reports the overflow. Both are plain memory written before any fault, so the handler only
+// reads them.
+thread_local StackGuard stack_guard;
 thread_local char overflow_line[report_buffer_size];
 thread_local std::size_t overflow_line_length = 0;
 
@@ -41,23 +40,6 @@ struct sigaction below_bus_action {};
 // Set while a fault is with the handler below ours. The script engine hands the faults it does
 // not handle to the handler it replaced, which is ours; such a fault goes on to the original one.
 thread_local bool passing_on = false;
-
-void record_stack_guard() {
-    pthread_attr_t attributes;
-    if (pthread_getattr_np(pthread_self(), &attributes) != 0) {
-        return;
-    }
-    void* stack = nullptr;
-    std::size_t stack_size = 0;
-    std::size_t guard_size = 0;
-    pthread_attr_getstack(&attributes, &stack, &stack_size);
-    pthread_attr_getguardsize(&attributes, &guard_size);
-    pthread_attr_destroy(&attributes);
-    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto low = reinterpret_cast<std::uintptr_t>(stack);
-    guard_high = low + page;
-    guard_low = low - std::max<std::uintptr_t>(guard_size, page);
-}
 
 void compose_overflow_line(std::string_view name) {
     const std::size_t name_room =
@@ -80,9 +62,12 @@ void write_raw(const char* text, std::size_t length) {
     }
 }
 
-// Hands a fault to `handler`. The default action ends the process as it would have without our
-// handler.
-void pass_on_fault(const struct sigaction& handler, int signal, siginfo_t* info, void* context) {
+// Hands a signal to `handler`. When that is the default action, ours is taken away: on return the
+// faulting instruction runs again and ends the process as it would have without our handler, with
+// the fault's own address in the core. The kernel never ignores a fault, so a handler that
+// ignores the signal counts as the default for one. A signal that another process sent has no
+// instruction to repeat: it is ignored or sent again.
+void pass_on(const struct sigaction& handler, int signal, siginfo_t* info, void* context) {
     const bool has_handler = handler.sa_handler != SIG_DFL && handler.sa_handler != SIG_IGN;
     if (has_handler && (handler.sa_flags & SA_SIGINFO) != 0) {
         handler.sa_sigaction(signal, info, context);
@@ -92,29 +77,34 @@ void pass_on_fault(const struct sigaction& handler, int signal, siginfo_t* info,
         handler.sa_handler(signal);
         return;
     }
+    const bool sent = info->si_code <= 0;
+    if (sent && handler.sa_handler == SIG_IGN) {
+        return;
+    }
     struct sigaction default_action {};
     default_action.sa_handler = SIG_DFL;
     sigemptyset(&default_action.sa_mask);
     sigaction(signal, &default_action, nullptr);
-    raise(signal);
+    if (sent) {
+        raise(signal);
+    }
 }
 
 // Runs on the alternate signal stack and calls nothing that is not async-signal-safe.
 void on_fault(int signal, siginfo_t* info, void* context) {
     const bool segv = signal == SIGSEGV;
     if (passing_on) {
-        pass_on_fault(segv ? original_segv_action : original_bus_action, signal, info, context);
+        pass_on(segv ? original_segv_action : original_bus_action, signal, info, context);
         return;
     }
-    const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
-    if (address < guard_low || address >= guard_high) {
-        passing_on = true;
-        pass_on_fault(segv ? below_segv_action : below_bus_action, signal, info, context);
-        passing_on = false;
-        return;
+    const bool fault = info->si_code > 0;
+    if (fault && stack_guard.contains(reinterpret_cast<std::uintptr_t>(info->si_addr))) {
+        write_raw(overflow_line, overflow_line_length);
+        std::abort();
     }
-    write_raw(overflow_line, overflow_line_length);
-    std::abort();
+    passing_on = true;
+    pass_on(segv ? below_segv_action : below_bus_action, signal, info, context);
+    passing_on = false;
 }
 
 struct sigaction fault_action() {
@@ -132,6 +122,26 @@ void install_above_script_engine() {
     sigaction(SIGBUS, &action, &below_bus_action);
 }
 
+// An alternate signal stack with a guard page of its own below it, so that a handler that runs
+// out of it faults instead of writing over whatever lies below.
+void install_signal_stack() {
+    const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    void* memory =
+        mmap(nullptr, page + signal_stack_size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) {
+        return;
+    }
+    char* const usable = static_cast<char*>(memory) + page;
+    if (mprotect(usable, signal_stack_size, PROT_READ | PROT_WRITE) != 0) {
+        munmap(memory, page + signal_stack_size);
+        return;
+    }
+    stack_t signal_stack{};
+    signal_stack.ss_sp = usable;
+    signal_stack.ss_size = signal_stack_size;
+    sigaltstack(&signal_stack, nullptr);
+}
+
 } // namespace
 
 void install_stack_overflow_report() {
@@ -146,16 +156,8 @@ void install_stack_overflow_report() {
 void prepare_thread(std::string name) {
     compose_overflow_line(name);
     window_shell::set_current_thread_name(std::move(name));
-    record_stack_guard();
-    void* memory = mmap(nullptr, signal_stack_size, PROT_READ | PROT_WRITE,
-                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (memory == MAP_FAILED) {
-        return;
-    }
-    stack_t signal_stack{};
-    signal_stack.ss_sp = memory;
-    signal_stack.ss_size = signal_stack_size;
-    sigaltstack(&signal_stack, nullptr);
+    stack_guard = current_stack_guard();
+    install_signal_stack();
 }
 
 void report_failed_allocation(std::size_t size) noexcept {

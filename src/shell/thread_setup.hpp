@@ -15,8 +15,8 @@ inline constexpr std::string_view main_thread_name = "main";
 // prepared thread is handed on to the handler below.
 void install_stack_overflow_report();
 
-// Per thread: the name that failure reports give it, and an alternate signal stack so that an
-// overflow of its own stack can still be reported.
+// Per thread: the name that failure reports give it, the guard range below its stack where a
+// fault is an overflow, and an alternate signal stack so that the overflow can still be reported.
 void prepare_thread(std::string name);
 
 // Writes the line that reports a failed allocation of `size` bytes and aborts the process at

@@ -84,7 +84,8 @@ constexpr std::string_view earlier_handler_line = "the earlier handler\n";
 constexpr int earlier_handler_status = 3;
 
 void earlier_handler(int) {
-    (void)write(STDERR_FILENO, earlier_handler_line.data(), earlier_handler_line.size());
+    [[maybe_unused]] const ssize_t written =
+        write(STDERR_FILENO, earlier_handler_line.data(), earlier_handler_line.size());
     _exit(earlier_handler_status);
 }
 
