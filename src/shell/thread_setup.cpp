@@ -1,7 +1,7 @@
 #include "shell/thread_setup.hpp"
 
-#include "platform/gtk/script_engine.hpp"
 #include "platform/window_shell/failure_report.hpp"
+#include "shell/fault_handlers.hpp"
 #include "shell/stack_guard.hpp"
 
 #include <algorithm>
@@ -28,18 +28,6 @@ constexpr std::size_t report_buffer_size = 256;
 thread_local StackGuard stack_guard;
 thread_local char overflow_line[report_buffer_size];
 thread_local std::size_t overflow_line_length = 0;
-
-// The handlers in place before ours were first installed, and the one directly below ours now
-// (the script engine's once it has set itself up). Every fault that is not an overflow of a
-// prepared thread goes on to the one below.
-struct sigaction original_segv_action {};
-struct sigaction original_bus_action {};
-struct sigaction below_segv_action {};
-struct sigaction below_bus_action {};
-
-// Set while a fault is with the handler below ours. The script engine hands the faults it does
-// not handle to the handler it replaced, which is ours; such a fault goes on to the original one.
-thread_local bool passing_on = false;
 
 void compose_overflow_line(std::string_view name) {
     const std::size_t name_room =
@@ -81,10 +69,7 @@ void pass_on(const struct sigaction& handler, int signal, siginfo_t* info, void*
     if (sent && handler.sa_handler == SIG_IGN) {
         return;
     }
-    struct sigaction default_action {};
-    default_action.sa_handler = SIG_DFL;
-    sigemptyset(&default_action.sa_mask);
-    sigaction(signal, &default_action, nullptr);
+    restore_default_fault_action(signal);
     if (sent) {
         raise(signal);
     }
@@ -92,19 +77,12 @@ void pass_on(const struct sigaction& handler, int signal, siginfo_t* info, void*
 
 // Runs on the alternate signal stack and calls nothing that is not async-signal-safe.
 void on_fault(int signal, siginfo_t* info, void* context) {
-    const bool segv = signal == SIGSEGV;
-    if (passing_on) {
-        pass_on(segv ? original_segv_action : original_bus_action, signal, info, context);
-        return;
-    }
     const bool fault = info->si_code > 0;
     if (fault && stack_guard.contains(reinterpret_cast<std::uintptr_t>(info->si_addr))) {
         write_raw(overflow_line, overflow_line_length);
         std::abort();
     }
-    passing_on = true;
-    pass_on(segv ? below_segv_action : below_bus_action, signal, info, context);
-    passing_on = false;
+    pass_on(fault_handler_below(signal), signal, info, context);
 }
 
 struct sigaction fault_action() {
@@ -113,13 +91,6 @@ struct sigaction fault_action() {
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
     return action;
-}
-
-// Puts ours back on top once the script engine has installed its handlers over it.
-void install_above_script_engine() {
-    const struct sigaction action = fault_action();
-    sigaction(SIGSEGV, &action, &below_segv_action);
-    sigaction(SIGBUS, &action, &below_bus_action);
 }
 
 // An alternate signal stack with a guard page of its own below it, so that a handler that runs
@@ -145,12 +116,7 @@ void install_signal_stack() {
 } // namespace
 
 void install_stack_overflow_report() {
-    const struct sigaction action = fault_action();
-    sigaction(SIGSEGV, &action, &original_segv_action);
-    sigaction(SIGBUS, &action, &original_bus_action);
-    below_segv_action = original_segv_action;
-    below_bus_action = original_bus_action;
-    gtk::after_script_engine_start(install_above_script_engine);
+    hold_fault_handlers(fault_action());
 }
 
 void prepare_thread(std::string name) {

@@ -2,7 +2,6 @@
 
 #include "platform/gtk/page_message.hpp"
 #include "platform/gtk/page_transport.hpp"
-#include "platform/gtk/script_engine.hpp"
 #include "platform/gtk/web_data.hpp"
 
 #include <algorithm>
@@ -235,7 +234,6 @@ GtkWindowHost::create_window(const WindowDefinition& definition) {
 
 int GtkWindowHost::on_page_call(WebKitUserContentManager*, JSCValue* value,
                                 WebKitScriptMessageReply* reply, void* data) {
-    note_script_engine_started();
     auto* entry = static_cast<Entry*>(data);
     const window_shell::CallerInfo caller{entry->label, entry->label,
                                           document_address(entry->view)};

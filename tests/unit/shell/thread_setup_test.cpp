@@ -1,4 +1,3 @@
-#include "platform/gtk/script_engine.hpp"
 #include "shell/context_thread.hpp"
 #include "shell/thread_setup.hpp"
 
@@ -26,11 +25,10 @@ constexpr std::size_t overflow_frame_size = 256;
     return overflow_stack(depth + 1) + static_cast<std::size_t>(frame[0]);
 }
 
-// What the program's first page message brings about: WebKit makes a script context, which has
-// the script engine set up its fault handlers, and the window host reports the message.
-void receive_a_page_message_as_the_window_host_does() {
+// The first script context of the process has the script engine set up its fault handlers, at
+// whatever moment the web engine first needs one.
+void start_the_script_engine() {
     g_object_unref(jsc_context_new());
-    gtk::note_script_engine_started();
 }
 
 std::string evaluate(const char* script) {
@@ -57,7 +55,7 @@ TEST(StackOverflowReport, HoldsBeforeAndAfterTheScriptEngineStarts) {
                 install_stack_overflow_report();
                 prepare_thread("overflow check");
                 if (engine_started_later) {
-                    receive_a_page_message_as_the_window_host_does();
+                    start_the_script_engine();
                 }
                 overflow_stack(0);
             },
@@ -73,7 +71,7 @@ TEST(StackOverflowReport, LeavesOtherFaultsTheirOrdinaryEnd) {
         {
             install_stack_overflow_report();
             prepare_thread("fault check");
-            receive_a_page_message_as_the_window_host_does();
+            start_the_script_engine();
             volatile std::uintptr_t unmapped = 16;
             *reinterpret_cast<volatile int*>(unmapped) = 1;
         },
@@ -98,17 +96,61 @@ TEST(StackOverflowReport, HandsOtherFaultsToTheHandlerInPlaceBefore) {
             std::signal(SIGSEGV, earlier_handler);
             install_stack_overflow_report();
             prepare_thread("fault check");
-            receive_a_page_message_as_the_window_host_does();
+            start_the_script_engine();
             volatile std::uintptr_t unmapped = 16;
             *reinterpret_cast<volatile int*>(unmapped) = 1;
         },
         ::testing::ExitedWithCode(earlier_handler_status), "^the earlier handler\n$");
 }
 
+constexpr std::string_view later_handler_line = "the later handler\n";
+constexpr int later_handler_status = 4;
+
+void later_handler(int) {
+    [[maybe_unused]] const ssize_t written =
+        write(STDERR_FILENO, later_handler_line.data(), later_handler_line.size());
+    _exit(later_handler_status);
+}
+
+void set_later_handler() {
+    struct sigaction action {};
+    action.sa_handler = later_handler;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGSEGV, &action, nullptr);
+}
+
+// A handler that someone sets after the report goes below it: the report still takes the
+// overflow, the other faults reach that handler, and asking for the handler gives that one.
+TEST(StackOverflowReport, StaysAboveAHandlerSetLater) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            install_stack_overflow_report();
+            prepare_thread("later check");
+            set_later_handler();
+            overflow_stack(0);
+        },
+        ::testing::KilledBySignal(SIGABRT), "^\nthread 'later check' overflowed its stack\n$");
+    EXPECT_EXIT(
+        {
+            install_stack_overflow_report();
+            prepare_thread("later check");
+            set_later_handler();
+            volatile std::uintptr_t unmapped = 16;
+            *reinterpret_cast<volatile int*>(unmapped) = 1;
+        },
+        ::testing::ExitedWithCode(later_handler_status), "^the later handler\n$");
+    install_stack_overflow_report();
+    set_later_handler();
+    struct sigaction asked {};
+    sigaction(SIGSEGV, nullptr, &asked);
+    EXPECT_EQ(asked.sa_handler, &later_handler);
+}
+
 TEST(StackOverflowReport, TheScriptEngineKeepsItsOwnFaults) {
     install_stack_overflow_report();
     prepare_thread("engine check");
-    receive_a_page_message_as_the_window_host_does();
+    start_the_script_engine();
     // A WebAssembly load past the end of its memory faults, and the engine's own handler turns
     // the fault into an exception of the script.
     const std::string outcome = evaluate(
