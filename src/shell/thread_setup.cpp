@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <pthread.h>
 #include <string_view>
@@ -18,7 +17,6 @@ namespace {
 
 constexpr std::string_view overflow_line_start = "\nthread '";
 constexpr std::string_view overflow_line_end = "' overflowed its stack\n";
-constexpr const char* failed_allocation_template = "failed to allocate %zu bytes of memory\n";
 constexpr std::size_t signal_stack_size = 64 * 1024;
 constexpr std::size_t report_buffer_size = 256;
 
@@ -156,13 +154,6 @@ void prepare_thread(std::string name) {
     signal_stack.ss_sp = memory;
     signal_stack.ss_size = signal_stack_size;
     sigaltstack(&signal_stack, nullptr);
-}
-
-void report_failed_allocation(std::size_t size) noexcept {
-    char line[report_buffer_size];
-    const int length = std::snprintf(line, sizeof line, failed_allocation_template, size);
-    write_raw(line, static_cast<std::size_t>(std::max(length, 0)));
-    std::abort();
 }
 
 } // namespace zelvo

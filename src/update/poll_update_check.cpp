@@ -5,6 +5,7 @@
 #include "update/platform_choice.hpp"
 #include "update/update_request.hpp"
 
+#include <cstdint>
 #include <string_view>
 
 namespace zelvo::update {
@@ -12,6 +13,9 @@ namespace {
 
 constexpr std::string_view manifest_media_type = "application/json";
 constexpr std::string_view unknown_bundle_type = "unknown";
+// The most bytes a manifest may have. A real one holds a few KiB; its texts reach the dialogs on
+// the main thread, so a larger one is refused rather than shown.
+constexpr std::uint64_t manifest_size_limit = std::uint64_t{1} << 20;
 
 struct Answer {
     UpdateManifest manifest;
@@ -63,7 +67,7 @@ EndpointResult ask_endpoint(const UpdateChecker& checker, const url::Url& endpoi
     }
     std::string body;
     const auto head = client->get(
-        *address, request.headers,
+        *address, request.headers, manifest_size_limit,
         [](const http::ResponseHead& response) {
             return is_success(response.status) && response.status != no_content_status;
         },

@@ -24,7 +24,7 @@ bool is_success(std::uint16_t status) {
 
 std::expected<GrowingBuffer, UpdateError>
 download_update(const ReleaseRecord& record, const DownloadChunkCallback& on_chunk,
-                const DownloadFinishedCallback& on_finished) {
+                const DownloadFinishedCallback& on_finished, std::uint64_t size_limit) {
     auto request = update_request(record, record.timeout, package_media_type);
     const auto client = http::HttpClient::build(std::move(request.client));
     if (!client) {
@@ -48,7 +48,8 @@ download_update(const ReleaseRecord& record, const DownloadChunkCallback& on_chu
         signature_check.add(chunk);
         package.append(chunk);
     };
-    const auto head = client->get(record.download_url, request.headers, accept_body, keep_chunk);
+    const auto head =
+        client->get(record.download_url, request.headers, size_limit, accept_body, keep_chunk);
     if (!head) {
         return std::unexpected(UpdateError::http_client(head.error()));
     }

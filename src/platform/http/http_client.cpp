@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <exception>
 #include <memory>
 
 namespace zelvo::http {
@@ -97,10 +96,11 @@ bool is_followed_redirect(std::uint16_t status, const HeaderMap& headers) {
 
 // What one exchange has seen so far; libcurl's callbacks write into it.
 struct Exchange {
-    Exchange(const std::function<bool(const ResponseHead&)>& head_callback,
+    Exchange(std::uint64_t limit, const std::function<bool(const ResponseHead&)>& head_callback,
              const std::function<void(std::span<const std::uint8_t>)>& chunk_callback)
-        : on_head(head_callback), on_chunk(chunk_callback) {}
+        : body_limit(limit), on_head(head_callback), on_chunk(chunk_callback) {}
 
+    std::uint64_t body_limit;
     const std::function<bool(const ResponseHead&)>& on_head;
     const std::function<void(std::span<const std::uint8_t>)>& on_chunk;
     ResponseHead head{0, {}};
@@ -108,7 +108,7 @@ struct Exchange {
     bool redirect_head_complete = false; // the header block of a response that is followed
     bool head_delivered = false;
     bool body_wanted = false;
-    std::exception_ptr failure;
+    std::uint64_t body_received = 0;
 
     bool deliver_head() {
         if (!head_delivered) {
@@ -119,52 +119,46 @@ struct Exchange {
     }
 };
 
-size_t take_header_line(char* data, size_t size, size_t count, void* context) {
+// libcurl's callbacks cannot pass an exception on, and nothing in them throws: a failed allocation
+// ends the process with its report.
+size_t take_header_line(char* data, size_t size, size_t count, void* context) noexcept {
     auto& exchange = *static_cast<Exchange*>(context);
     const size_t length = size * count;
     std::string_view line(data, length);
     while (!line.empty() && line_end_characters.find(line.back()) != std::string_view::npos) {
         line.remove_suffix(1);
     }
-    try {
-        if (line.starts_with(status_line_prefix)) {
-            exchange.head = ResponseHead{parse_status_line(line).value_or(0), {}};
-            exchange.final_head_complete = false;
-            exchange.redirect_head_complete = false;
-        } else if (line.empty()) {
-            const auto status = exchange.head.status;
-            exchange.redirect_head_complete = is_followed_redirect(status, exchange.head.headers);
-            exchange.final_head_complete = status >= 200 && !exchange.redirect_head_complete;
-        } else if (blank_characters.find(line.front()) != std::string_view::npos) {
-            if (!exchange.head.headers.empty()) {
-                auto& value = exchange.head.headers.back().second;
-                value += ' ';
-                value += trim_blanks(line);
-            }
-        } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {
-            exchange.head.headers.emplace_back(std::string(line.substr(0, colon)),
-                                               std::string(trim_blanks(line.substr(colon + 1))));
+    if (line.starts_with(status_line_prefix)) {
+        exchange.head = ResponseHead{parse_status_line(line).value_or(0), {}};
+        exchange.final_head_complete = false;
+        exchange.redirect_head_complete = false;
+    } else if (line.empty()) {
+        const auto status = exchange.head.status;
+        exchange.redirect_head_complete = is_followed_redirect(status, exchange.head.headers);
+        exchange.final_head_complete = status >= 200 && !exchange.redirect_head_complete;
+    } else if (blank_characters.find(line.front()) != std::string_view::npos) {
+        if (!exchange.head.headers.empty()) {
+            auto& value = exchange.head.headers.back().second;
+            value += ' ';
+            value += trim_blanks(line);
         }
-    } catch (...) {
-        exchange.failure = std::current_exception();
-        return 0;
+    } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {
+        exchange.head.headers.emplace_back(std::string(line.substr(0, colon)),
+                                           std::string(trim_blanks(line.substr(colon + 1))));
     }
     return length;
 }
 
-size_t take_body_bytes(char* data, size_t size, size_t count, void* context) {
+// A chunk that would take the body past its limit is not taken: the transfer ends there.
+size_t take_body_bytes(char* data, size_t size, size_t count, void* context) noexcept {
     auto& exchange = *static_cast<Exchange*>(context);
     const size_t length = size * count;
-    try {
-        if (!exchange.deliver_head()) {
-            return CURL_WRITEFUNC_ERROR;
-        }
-        exchange.on_chunk(
-            std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(data), length));
-    } catch (...) {
-        exchange.failure = std::current_exception();
+    if (!exchange.deliver_head() || length > exchange.body_limit - exchange.body_received) {
         return CURL_WRITEFUNC_ERROR;
     }
+    exchange.body_received += length;
+    exchange.on_chunk(
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(data), length));
     return length;
 }
 
@@ -224,7 +218,7 @@ std::expected<HttpClient, HttpError> HttpClient::build(ClientSettings settings) 
 }
 
 std::expected<ResponseHead, HttpError>
-HttpClient::get(const url::Url& url, const HeaderMap& headers,
+HttpClient::get(const url::Url& url, const HeaderMap& headers, std::uint64_t body_limit,
                 const std::function<bool(const ResponseHead&)>& on_head,
                 const std::function<void(std::span<const std::uint8_t>)>& on_chunk) const {
     const std::string& href = url.href();
@@ -245,7 +239,7 @@ HttpClient::get(const url::Url& url, const HeaderMap& headers,
         return std::unexpected(builder_error);
     }
     CURL* curl = handle.get();
-    Exchange exchange(on_head, on_chunk);
+    Exchange exchange(body_limit, on_head, on_chunk);
 
     library->easy_setopt(curl, CURLOPT_URL, href.c_str());
     library->easy_setopt(curl, CURLOPT_HTTPGET, 1L);
@@ -285,9 +279,6 @@ HttpClient::get(const url::Url& url, const HeaderMap& headers,
     library->easy_setopt(curl, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
 
     const CURLcode result = library->easy_perform(curl);
-    if (exchange.failure) {
-        std::rethrow_exception(exchange.failure);
-    }
     if (result == CURLE_OK ||
         (result == CURLE_WRITE_ERROR && exchange.head_delivered && !exchange.body_wanted)) {
         exchange.deliver_head();

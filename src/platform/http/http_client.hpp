@@ -58,15 +58,17 @@ public:
 
     // Sends GET and blocks until the exchange ends. Redirects are followed, at most 10. `on_head`
     // sees the final response's status and header fields and returns whether to read the body;
-    // `on_chunk` then gets each body chunk in order. Failures:
+    // `on_chunk` then gets each body chunk in order, at most `body_limit` bytes in all. Neither
+    // callback may throw. Failures:
     //   builder (with the URL): the URL is not http(s) with a host, or a header is malformed;
     //   request (with the URL): no valid response arrived (connection, TLS, timeout, a reply that
     //     is not HTTP), also when following a redirect of any 3xx status, 304 included;
     //   redirect (with the URL): more than 10 redirects, a Location that is no address, or one to
     //     a scheme other than http(s);
-    //   decode (without a URL): the body broke off after `on_head` accepted it.
+    //   decode (without a URL): the body broke off after `on_head` accepted it, or it went on
+    //     past `body_limit` bytes; the transfer stops at the chunk that would pass the limit.
     std::expected<ResponseHead, HttpError>
-    get(const url::Url& url, const HeaderMap& headers,
+    get(const url::Url& url, const HeaderMap& headers, std::uint64_t body_limit,
         const std::function<bool(const ResponseHead&)>& on_head,
         const std::function<void(std::span<const std::uint8_t>)>& on_chunk) const;
 

@@ -29,7 +29,7 @@ TEST(CurlLibraryTest, IsLoadedByTheFirstRequestNotAtStart) {
                 "http://127.0.0.1:" + std::to_string(test_support::unused_port()) + "/";
             const bool answered = client && client
                                                 ->get(
-                                                    url::parse_url(address).value(), {},
+                                                    url::parse_url(address).value(), {}, 0,
                                                     [](const ResponseHead&) { return false; },
                                                     [](std::span<const std::uint8_t>) {})
                                                 .has_value();

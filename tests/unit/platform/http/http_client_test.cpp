@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace zelvo::http {
 namespace {
@@ -68,12 +69,13 @@ protected:
     };
 
     Fetched fetch(std::string_view target, ClientSettings settings = default_settings(),
-                  const HeaderMap& headers = {}, bool read_body = true) {
+                  const HeaderMap& headers = {}, bool read_body = true,
+                  std::uint64_t body_limit = std::numeric_limits<std::uint64_t>::max()) {
         const auto client = HttpClient::build(std::move(settings));
         EXPECT_TRUE(client);
         Fetched fetched{std::unexpected(HttpError{HttpErrorKind::builder, {}, {}}), {}, false};
         fetched.head = client->get(
-            parse(server_->https_url(target)), headers,
+            parse(server_->https_url(target)), headers, body_limit,
             [&](const ResponseHead&) {
                 fetched.head_seen = true;
                 return read_body;
@@ -152,7 +154,7 @@ TEST_F(HttpClientExchangeTest, OnlyHttpAddressesWithAHost) {
     const auto client = HttpClient::build(default_settings());
     const auto noop_head = [](const ResponseHead&) { return true; };
     const auto noop_chunk = [](std::span<const std::uint8_t>) {};
-    const auto file = client->get(parse("file:///etc/hostname"), {}, noop_head, noop_chunk);
+    const auto file = client->get(parse("file:///etc/hostname"), {}, 0, noop_head, noop_chunk);
     ASSERT_FALSE(file);
     EXPECT_EQ(describe_http_error(file.error()), "builder error for url (file:///etc/hostname)");
 }
@@ -163,6 +165,26 @@ TEST_F(HttpClientExchangeTest, BodyThatBreaksOffIsADecodeErrorWithoutUrl) {
     ASSERT_FALSE(fetched.head);
     EXPECT_TRUE(fetched.head_seen);
     EXPECT_EQ(describe_http_error(fetched.head.error()), "error decoding response body");
+}
+
+// A body may be as long as its limit; one byte more, or a body without end, stops the transfer
+// before the chunk that passes the limit and is a body that breaks off.
+TEST_F(HttpClientExchangeTest, BodyPastItsLimitBreaksOff) {
+    start(R"([{"path": "/ten", "body": "0123456789"},
+              {"path": "/endless", "body": "0123456789", "endless": true}])");
+    const auto whole = fetch("/ten", default_settings(), {}, true, 10);
+    ASSERT_TRUE(whole.head);
+    EXPECT_EQ(whole.body, "0123456789");
+
+    const std::vector<std::pair<std::string, std::uint64_t>> cases = {
+        {"/ten", 9}, {"/endless", 0}, {"/endless", 100'000}};
+    for (const auto& [target, limit] : cases) {
+        const auto fetched = fetch(target, default_settings(), {}, true, limit);
+        ASSERT_FALSE(fetched.head) << target << " " << limit;
+        EXPECT_TRUE(fetched.head_seen) << target << " " << limit;
+        EXPECT_EQ(describe_http_error(fetched.head.error()), "error decoding response body");
+        EXPECT_LE(fetched.body.size(), limit) << target;
+    }
 }
 
 TEST_F(HttpClientExchangeTest, BrokenOffBodyThatWasDeclinedIsNoError) {
