@@ -12,6 +12,7 @@ namespace {
 
 constexpr long max_redirects = 10;
 constexpr const char* web_protocols = "http,https";
+constexpr const char* secure_protocols = "https";
 constexpr const char* proxy_disabled = "";  // libcurl: no proxy, environment ignored
 constexpr const char* no_exempt_hosts = ""; // libcurl: the proxy serves every host
 constexpr std::string_view status_line_prefix = "HTTP/";
@@ -175,9 +176,22 @@ std::string failed_url(const CurlLibrary& library, CURL* handle, const url::Url&
     return requested.href();
 }
 
-bool is_web_address(const std::string& address) {
+// A request that starts on https follows redirects to https only: one to plain http would carry
+// the answer in clear.
+const char* redirect_protocols(std::string_view start_scheme) {
+    return start_scheme == https_scheme ? secure_protocols : web_protocols;
+}
+
+// Whether a redirect of a request that started on `start_scheme` may lead to `address`.
+bool may_redirect_to(const std::string& address, std::string_view start_scheme) {
     const auto parsed = url::parse_url(address);
-    return parsed && (parsed->scheme() == http_scheme || parsed->scheme() == https_scheme);
+    if (!parsed) {
+        return false;
+    }
+    if (start_scheme == https_scheme) {
+        return parsed->scheme() == https_scheme;
+    }
+    return parsed->scheme() == http_scheme || parsed->scheme() == https_scheme;
 }
 
 } // namespace
@@ -245,7 +259,7 @@ HttpClient::get(const url::Url& url, const HeaderMap& headers, std::uint64_t bod
     library->easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     library->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     library->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, web_protocols);
-    library->easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, web_protocols);
+    library->easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, redirect_protocols(url.scheme()));
     library->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     library->easy_setopt(curl, CURLOPT_MAXREDIRS, max_redirects);
     library->easy_setopt(curl, CURLOPT_USERAGENT, settings_.user_agent.c_str());
@@ -290,12 +304,12 @@ HttpClient::get(const url::Url& url, const HeaderMap& headers, std::uint64_t bod
         return std::unexpected(
             HttpError{HttpErrorKind::redirect, failed_url(*library, curl, url), {}});
     }
-    // libcurl reports a reply that is not HTTP and a redirect to a scheme other than http(s) with
-    // the same code; only the redirect leaves the address asked last on another scheme.
+    // libcurl reports a reply that is not HTTP and a redirect to a scheme it may not follow with
+    // the same code; only the refused redirect leaves the address asked last on such a scheme.
     if (result == CURLE_UNSUPPORTED_PROTOCOL) {
         std::string address = failed_url(*library, curl, url);
-        const auto kind =
-            is_web_address(address) ? HttpErrorKind::request : HttpErrorKind::redirect;
+        const auto kind = may_redirect_to(address, url.scheme()) ? HttpErrorKind::request
+                                                                 : HttpErrorKind::redirect;
         return std::unexpected(HttpError{kind, std::move(address), {}});
     }
     if (exchange.head_delivered || exchange.final_head_complete) {

@@ -350,6 +350,18 @@ TEST_F(UpdateCheckServerTest, RedirectToAnotherSchemeCannotBeFollowed) {
               "error following redirect for url (ftp://127.0.0.1/latest.json)");
 }
 
+// The manifest never travels in clear: a redirect from https to plain http is not followed.
+TEST_F(UpdateCheckServerTest, RedirectToPlainHttpCannotBeFollowed) {
+    const ReleaseServer plain({"--routes", routes_path().string()});
+    const std::string in_clear = "http://127.0.0.1:" + std::to_string(plain.port()) + "/good";
+    auto routes_json = nlohmann::json::parse(routes);
+    routes_json.push_back({{"path", "/to-http"}, {"redirect", in_clear}});
+    test_support::write_text_file(routes_path(), routes_json.dump());
+
+    EXPECT_EQ(failure_text(poll_update_check(checker_for({"/to-http"}))),
+              "error following redirect for url (" + in_clear + ")");
+}
+
 TEST_F(UpdateCheckServerTest, ReplyThatIsNotHttpIsASendingError) {
     EXPECT_EQ(failure_text(poll_update_check(checker_for({"/garbage"}))),
               "error sending request for url (" + url_of("/garbage") + ")");

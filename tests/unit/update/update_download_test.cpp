@@ -422,6 +422,24 @@ TEST_F(Download, FollowsUpToTenRedirects) {
               http::HttpErrorKind::redirect);
 }
 
+// The package is asked for on https only: a redirect to plain http is not followed, even to a
+// package that would verify.
+TEST_F(Download, RefusesARedirectToPlainHttp) {
+    const test_support::ReleaseServer plain({"--routes", routes_.string()});
+    const std::string in_clear =
+        "http://127.0.0.1:" + std::to_string(plain.port()) + "/files/package.bin";
+    routes_json_.push_back({{"path", "/to-http"}, {"redirect", in_clear}});
+    test::write_file(routes_, routes_json_.dump());
+
+    Progress progress;
+    const auto package = download(release_at("/to-http"), progress);
+    ASSERT_FALSE(package.has_value());
+    ASSERT_EQ(package.error().kind(), UpdateErrorKind::http_client);
+    EXPECT_EQ(describe_update_error(package.error()),
+              "error following redirect for url (" + in_clear + ")");
+    EXPECT_TRUE(progress.chunk_lengths.empty());
+}
+
 TEST_F(Download, RefusesHostNamesUncheckedWhileCertificatesAreChecked) {
     auto record = release_at("/files/package.bin");
     record.updater_settings.dangerous_accept_invalid_hostnames = true;

@@ -226,6 +226,27 @@ TEST_F(HttpClientExchangeTest, BodyOfAFollowedRedirectIsNotPartOfTheAnswer) {
     EXPECT_EQ(fetched.body, "end");
 }
 
+// A request that starts on https never follows a redirect to plain http, where the answer would
+// travel in clear; the failure names the address it was sent to.
+TEST_F(HttpClientExchangeTest, RedirectFromHttpsToHttpCannotBeFollowed) {
+    const TemporaryFolder plain_folder;
+    const auto plain_routes = plain_folder.path() / "routes.json";
+    test_support::write_text_file(plain_routes, R"([{"path": "/final", "body": "in clear"}])");
+    const ReleaseServer plain({"--routes", plain_routes.string()});
+    const std::string in_clear = "http://127.0.0.1:" + std::to_string(plain.port()) + "/final";
+    start(nlohmann::json::array({{{"path", "/to-http"}, {"redirect", in_clear}},
+                                 {{"path", "/hop"}, {"redirect", "/to-http"}}})
+              .dump());
+    for (const std::string target : {"/to-http", "/hop"}) {
+        const auto fetched = fetch(target);
+        ASSERT_FALSE(fetched.head) << target;
+        EXPECT_FALSE(fetched.head_seen) << target;
+        EXPECT_EQ(fetched.body, "") << target;
+        EXPECT_EQ(describe_http_error(fetched.head.error()),
+                  "error following redirect for url (" + in_clear + ")");
+    }
+}
+
 // A reply that is not HTTP, also one reached through a redirect, is a request without a valid
 // response: it carries the address that was asked last.
 TEST_F(HttpClientExchangeTest, ReplyThatIsNotHttpIsASendingErrorWithUrl) {
