@@ -207,6 +207,11 @@ std::optional<std::string_view> find_header(const HeaderMap& headers, std::strin
 }
 
 std::expected<HttpClient, HttpError> HttpClient::build(ClientSettings settings) {
+    return build(std::move(settings), curl_library());
+}
+
+std::expected<HttpClient, HttpError> HttpClient::build(ClientSettings settings,
+                                                       const CurlLibrary* library) {
     const HttpError builder_error{HttpErrorKind::builder, {}, {}};
     if (settings.verify_certificates && !settings.verify_hostnames) {
         return std::unexpected(builder_error);
@@ -218,16 +223,18 @@ std::expected<HttpClient, HttpError> HttpClient::build(ClientSettings settings) 
         return std::unexpected(builder_error);
     }
     if (settings.no_proxy) {
-        return HttpClient(std::move(settings), *std::move(trust), std::nullopt, std::nullopt);
+        return HttpClient(library, std::move(settings), *std::move(trust), std::nullopt,
+                          std::nullopt);
     }
     if (settings.proxy) {
         auto proxy = normalise_proxy_address(*settings.proxy);
         if (!proxy) {
             return std::unexpected(builder_error);
         }
-        return HttpClient(std::move(settings), *std::move(trust), std::move(proxy), std::nullopt);
+        return HttpClient(library, std::move(settings), *std::move(trust), std::move(proxy),
+                          std::nullopt);
     }
-    return HttpClient(std::move(settings), *std::move(trust), std::nullopt,
+    return HttpClient(library, std::move(settings), *std::move(trust), std::nullopt,
                       read_proxy_environment());
 }
 
@@ -240,7 +247,7 @@ HttpClient::get(const url::Url& url, const HeaderMap& headers, std::uint64_t bod
     if ((url.scheme() != http_scheme && url.scheme() != https_scheme) || url.host().empty()) {
         return std::unexpected(builder_error);
     }
-    const CurlLibrary* library = curl_library();
+    const CurlLibrary* library = library_;
     if (library == nullptr) {
         return std::unexpected(builder_error);
     }
@@ -258,8 +265,6 @@ HttpClient::get(const url::Url& url, const HeaderMap& headers, std::uint64_t bod
     library->easy_setopt(curl, CURLOPT_URL, href.c_str());
     library->easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     library->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    library->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, web_protocols);
-    library->easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, redirect_protocols(url.scheme()));
     library->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     library->easy_setopt(curl, CURLOPT_MAXREDIRS, max_redirects);
     library->easy_setopt(curl, CURLOPT_USERAGENT, settings_.user_agent.c_str());
@@ -269,11 +274,6 @@ HttpClient::get(const url::Url& url, const HeaderMap& headers, std::uint64_t bod
     library->easy_setopt(curl, CURLOPT_WRITEFUNCTION, &take_body_bytes);
     library->easy_setopt(curl, CURLOPT_WRITEDATA, &exchange);
 
-    // Without certificate verification any certificate is accepted, whatever host it names.
-    const bool verify_host = settings_.verify_certificates && settings_.verify_hostnames;
-    library->easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, settings_.verify_certificates ? 1L : 0L);
-    library->easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, verify_host ? 2L : 0L);
-    apply_trust_bundle(*library, curl, trust_);
     if (settings_.timeout) {
         library->easy_setopt(curl, CURLOPT_TIMEOUT_MS,
                              static_cast<long>(settings_.timeout->count()));
@@ -286,8 +286,23 @@ HttpClient::get(const url::Url& url, const HeaderMap& headers, std::uint64_t bod
         proxy = environment_proxy_for(*environment_, url.scheme());
         exempt_hosts = environment_->no_proxy.value_or(no_exempt_hosts);
     }
-    library->easy_setopt(curl, CURLOPT_PROXY, proxy ? proxy->c_str() : proxy_disabled);
-    library->easy_setopt(curl, CURLOPT_NOPROXY, exempt_hosts.c_str());
+    // Without certificate verification any certificate is accepted, whatever host it names.
+    const bool verify_host = settings_.verify_certificates && settings_.verify_hostnames;
+    // A setting that libcurl refuses here would leave the request less guarded than asked for.
+    const bool guarded =
+        library->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, web_protocols) == CURLE_OK &&
+        library->easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, redirect_protocols(url.scheme())) ==
+            CURLE_OK &&
+        library->easy_setopt(curl, CURLOPT_SSL_VERIFYPEER,
+                             settings_.verify_certificates ? 1L : 0L) == CURLE_OK &&
+        library->easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, verify_host ? 2L : 0L) == CURLE_OK &&
+        apply_trust_bundle(*library, curl, trust_) &&
+        library->easy_setopt(curl, CURLOPT_PROXY, proxy ? proxy->c_str() : proxy_disabled) ==
+            CURLE_OK &&
+        library->easy_setopt(curl, CURLOPT_NOPROXY, exempt_hosts.c_str()) == CURLE_OK;
+    if (!guarded) {
+        return std::unexpected(builder_error);
+    }
     // The proxy's answer to CONNECT is not the server's response: a refused or broken tunnel is a
     // request without a response, never a status of the server.
     library->easy_setopt(curl, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);

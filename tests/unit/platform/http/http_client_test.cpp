@@ -1,6 +1,8 @@
+#include "platform/http/curl_library.hpp"
 #include "platform/http/http_client.hpp"
 #include "support/release_server_process.hpp"
 
+#include <cstdarg>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <limits>
@@ -21,6 +23,29 @@ ClientSettings default_settings() {
     settings.no_proxy = true;
     settings.extra_authority_file = test_support::fixture_file("ca.pem").string();
     return settings;
+}
+
+// libcurl's curl_easy_setopt, except that it refuses `refused_option` as a libcurl that lacks the
+// option would.
+CURLoption refused_option = CURLOPT_LASTENTRY;
+
+CURLcode refusing_setopt(CURL* handle, CURLoption option, ...) {
+    if (option == refused_option) {
+        return CURLE_UNKNOWN_OPTION;
+    }
+    const auto set = curl_library()->easy_setopt;
+    va_list arguments;
+    va_start(arguments, option);
+    CURLcode result = CURLE_OK;
+    if (option < CURLOPTTYPE_OBJECTPOINT) {
+        result = set(handle, option, va_arg(arguments, long));
+    } else if (option < CURLOPTTYPE_OFF_T) {
+        result = set(handle, option, va_arg(arguments, void*));
+    } else {
+        result = set(handle, option, va_arg(arguments, curl_off_t));
+    }
+    va_end(arguments);
+    return result;
 }
 
 TEST(FindHeaderTest, NamesCompareWithoutLetterCase) {
@@ -148,6 +173,38 @@ TEST_F(HttpClientExchangeTest, MalformedFieldIsABuilderErrorAndNothingIsSent) {
               "builder error for url (" + url_of("/m") + ")");
     EXPECT_FALSE(fetch("/m", default_settings(), {{"Bad Name", "v"}}).head);
     EXPECT_TRUE(requests().empty());
+}
+
+// A setting that guards the request and that libcurl refuses is a client that cannot be built:
+// nothing is sent with less protection than asked for.
+TEST_F(HttpClientExchangeTest, RefusedGuardingSettingIsABuilderError) {
+    start(R"([{"path": "/package", "body": "0123456789"}])");
+    CurlLibrary refusing = *curl_library();
+    refusing.easy_setopt = &refusing_setopt;
+    const auto send = [&] {
+        const auto client = HttpClient::build(default_settings(), &refusing);
+        EXPECT_TRUE(client);
+        return client->get(
+            parse(url_of("/package")), {}, 100, [](const ResponseHead&) { return true; },
+            [](std::span<const std::uint8_t>) {});
+    };
+    for (const CURLoption option :
+         {CURLOPT_PROTOCOLS_STR, CURLOPT_REDIR_PROTOCOLS_STR, CURLOPT_SSL_VERIFYPEER,
+          CURLOPT_SSL_VERIFYHOST, CURLOPT_CAINFO, CURLOPT_CAPATH, CURLOPT_PROXY_CAINFO,
+          CURLOPT_PROXY_CAPATH, CURLOPT_PROXY, CURLOPT_NOPROXY}) {
+        refused_option = option;
+        const auto refused = send();
+        ASSERT_FALSE(refused) << "option " << option;
+        EXPECT_EQ(describe_http_error(refused.error()),
+                  "builder error for url (" + url_of("/package") + ")")
+            << "option " << option;
+    }
+    EXPECT_TRUE(requests().empty());
+
+    refused_option = CURLOPT_LASTENTRY;
+    const auto sent = send();
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->status, 200);
 }
 
 TEST_F(HttpClientExchangeTest, OnlyHttpAddressesWithAHost) {
