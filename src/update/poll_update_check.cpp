@@ -1,5 +1,6 @@
 #include "update/poll_update_check.hpp"
 
+#include "platform/http/success_status.hpp"
 #include "update/endpoint_url.hpp"
 #include "update/package_kind.hpp"
 #include "update/platform_choice.hpp"
@@ -31,10 +32,6 @@ struct EndpointResult {
     std::optional<Answer> answer;
     std::optional<UpdateError> error;
 };
-
-bool is_success(std::uint16_t status) {
-    return status >= 200 && status <= 299;
-}
 
 constexpr std::uint16_t no_content_status = 204;
 
@@ -69,7 +66,7 @@ EndpointResult ask_endpoint(const UpdateChecker& checker, const url::Url& endpoi
     const auto head = client->get(
         *address, request.headers, manifest_size_limit,
         [](const http::ResponseHead& response) {
-            return is_success(response.status) && response.status != no_content_status;
+            return http::is_success_status(response.status) && response.status != no_content_status;
         },
         [&body](std::span<const std::uint8_t> chunk) {
             body.append(reinterpret_cast<const char*>(chunk.data()), chunk.size());
@@ -81,7 +78,7 @@ EndpointResult ask_endpoint(const UpdateChecker& checker, const url::Url& endpoi
         }
         return {EndpointOutcome::remembered, std::nullopt, UpdateError::http_client(head.error())};
     }
-    if (!is_success(head->status)) {
+    if (!http::is_success_status(head->status)) {
         return {EndpointOutcome::skipped, std::nullopt, std::nullopt};
     }
     if (head->status == no_content_status) {
