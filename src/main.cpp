@@ -1,3 +1,4 @@
+#include "platform/os/failed_allocation.hpp"
 #include "shell/shell_main.hpp"
 #include "shell/thread_setup.hpp"
 

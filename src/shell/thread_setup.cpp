@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 #include <sys/mman.h>
@@ -18,7 +17,6 @@ namespace {
 
 constexpr std::string_view overflow_line_start = "\nthread '";
 constexpr std::string_view overflow_line_end = "' overflowed its stack\n";
-constexpr const char* failed_allocation_template = "failed to allocate %zu bytes of memory\n";
 constexpr std::size_t signal_stack_size = 64 * 1024;
 constexpr std::size_t report_buffer_size = 256;
 
@@ -124,13 +122,6 @@ void prepare_thread(std::string name) {
     window_shell::set_current_thread_name(std::move(name));
     stack_guard = current_stack_guard();
     install_signal_stack();
-}
-
-void report_failed_allocation(std::size_t size) noexcept {
-    char line[report_buffer_size];
-    const int length = std::snprintf(line, sizeof line, failed_allocation_template, size);
-    write_raw(line, static_cast<std::size_t>(std::max(length, 0)));
-    std::abort();
 }
 
 } // namespace zelvo

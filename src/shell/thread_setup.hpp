@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -18,9 +17,5 @@ void install_stack_overflow_report();
 // Per thread: the name that failure reports give it, the guard range below its stack where a
 // fault is an overflow, and an alternate signal stack so that the overflow can still be reported.
 void prepare_thread(std::string name);
-
-// Writes the line that reports a failed allocation of `size` bytes and aborts the process at
-// once; allocates nothing.
-[[noreturn]] void report_failed_allocation(std::size_t size) noexcept;
 
 } // namespace zelvo

@@ -23,6 +23,7 @@ test can change it while the server runs:
   cut_off   send only this many body bytes, keep the full Content-Length, then close
   chunked   true: the body in chunked framing, without a Content-Length of its own (the route's
             headers may still name one)
+  endless   true: the body repeated without end in chunked framing, until the client goes
   drop      true: close the connection without answering
   raw       text sent as the whole reply in place of an HTTP answer, one byte per character
             (U+0000 to U+00FF), then the connection is closed
@@ -121,6 +122,13 @@ def first_bytes(pieces, count):
         count -= len(piece)
 
 
+def repeated_without_end(data):
+    data = data or b" "
+    piece = data * max(1, BODY_PIECE // max(1, len(data)))
+    while True:
+        yield piece
+
+
 class ReleaseHandler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
 
@@ -167,7 +175,8 @@ class ReleaseHandler(http.server.BaseHTTPRequestHandler):
     def send(self, status, headers, route, send_body):
         length, pieces = route_body(route)
         cut_off = route.get("cut_off")
-        chunked = route.get("chunked", False)
+        endless = route.get("endless", False)
+        chunked = route.get("chunked", False) or endless
         has_body = status != 204 and status != 304
         self.send_response(status)
         for name, value in headers.items():
@@ -181,6 +190,8 @@ class ReleaseHandler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         if not send_body or not has_body:
             return
+        if endless:
+            pieces = repeated_without_end(b"".join(pieces))
         if cut_off is not None:
             pieces = first_bytes(pieces, int(cut_off))
         for piece in filter(None, pieces):

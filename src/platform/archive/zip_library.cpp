@@ -1,18 +1,49 @@
 #include "platform/archive/zip_library.hpp"
 
+#include "library_sonames.hpp"
 #include "platform/os/shared_library.hpp"
 
+#include <array>
+#include <charconv>
 #include <optional>
+#include <string_view>
 
 namespace zelvo {
 namespace {
 
-// The library name of libzip's binary interface, the one zip.h describes.
-constexpr const char* zip_library_name = "libzip.so.4";
+// zip_libzip_version, by which the library tells its version, came with libzip 1.3.1; the
+// extraction calls nothing newer.
+constexpr std::array<unsigned int, 3> lowest_zip_version = {1, 3, 1};
+
+// Whether a version text "MAJOR.MINOR.MICRO[SUFFIX]" names `lowest` or a later version.
+bool is_at_least(std::string_view text, const std::array<unsigned int, 3>& lowest) {
+    std::array<unsigned int, 3> version{};
+    const char* next = text.data();
+    const char* const end = text.data() + text.size();
+    for (std::size_t part = 0; part < version.size(); ++part) {
+        if (part > 0) {
+            if (next == end || *next != '.') {
+                return false;
+            }
+            ++next;
+        }
+        const auto [after, error] = std::from_chars(next, end, version[part]);
+        if (error != std::errc()) {
+            return false;
+        }
+        next = after;
+    }
+    return version >= lowest;
+}
 
 std::optional<ZipLibrary> open_zip_library() {
-    const auto library = os::SharedLibrary::open(zip_library_name);
+    const auto library = os::SharedLibrary::open(build_config::zip_soname);
     if (!library) {
+        return std::nullopt;
+    }
+    decltype(&zip_libzip_version) version = nullptr;
+    if (!library->find("zip_libzip_version", version) || version() == nullptr ||
+        !is_at_least(version(), lowest_zip_version)) {
         return std::nullopt;
     }
     ZipLibrary zip{};

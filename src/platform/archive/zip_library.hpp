@@ -26,8 +26,9 @@ struct ZipLibrary {
 };
 
 // libzip, opened the first time it is asked for, from whichever thread; null when it cannot be
-// opened. The program does not link it: only an update's installation reads an archive, and
-// loading libzip with the crypto library it brings would add some 4 ms to every start.
+// opened or is older than the extraction needs. The program does not link it: only an update's
+// installation reads an archive, and loading libzip with the crypto library it brings would add
+// some 4 ms to every start.
 const ZipLibrary* zip_library();
 
 } // namespace zelvo

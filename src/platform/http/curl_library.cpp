@@ -1,5 +1,6 @@
 #include "platform/http/curl_library.hpp"
 
+#include "library_sonames.hpp"
 #include "platform/os/shared_library.hpp"
 
 #include <optional>
@@ -7,12 +8,21 @@
 namespace zelvo::http {
 namespace {
 
-// The library name of libcurl's binary interface, the one curl/curl.h describes.
-constexpr const char* curl_library_name = "libcurl.so.4";
+// CURLOPT_PROTOCOLS_STR and CURLOPT_REDIR_PROTOCOLS_STR, which keep every request and redirect
+// on the web protocols, came with libcurl 7.85.0.
+constexpr unsigned int lowest_curl_version = 0x075500;
 
 std::optional<CurlLibrary> open_curl_library() {
-    const auto library = os::SharedLibrary::open(curl_library_name);
+    const auto library = os::SharedLibrary::open(build_config::curl_soname);
     if (!library) {
+        return std::nullopt;
+    }
+    decltype(&curl_version_info) version_info = nullptr;
+    if (!library->find("curl_version_info", version_info)) {
+        return std::nullopt;
+    }
+    const curl_version_info_data* version = version_info(CURLVERSION_NOW);
+    if (version == nullptr || version->version_num < lowest_curl_version) {
         return std::nullopt;
     }
     CurlLibrary curl{};

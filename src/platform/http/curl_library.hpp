@@ -16,9 +16,9 @@ struct CurlLibrary {
 };
 
 // libcurl, opened and set up the first time it is asked for, from whichever thread; null when it
-// cannot be opened. The program does not link it: loading it with its TLS and directory-service
-// libraries, which set themselves up as they load, would add some 20 ms to every start, and only
-// the update task ever makes a request.
+// cannot be opened or is older than the client needs. The program does not link it: loading it with
+// its TLS and directory-service libraries, which set themselves up as they load, would add some 20
+// ms to every start, and only the update task ever makes a request.
 const CurlLibrary* curl_library();
 
 } // namespace zelvo::http

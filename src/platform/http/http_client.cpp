@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <exception>
 #include <memory>
 
 namespace zelvo::http {
@@ -13,6 +12,7 @@ namespace {
 
 constexpr long max_redirects = 10;
 constexpr const char* web_protocols = "http,https";
+constexpr const char* secure_protocols = "https";
 constexpr const char* proxy_disabled = "";  // libcurl: no proxy, environment ignored
 constexpr const char* no_exempt_hosts = ""; // libcurl: the proxy serves every host
 constexpr std::string_view status_line_prefix = "HTTP/";
@@ -97,10 +97,11 @@ bool is_followed_redirect(std::uint16_t status, const HeaderMap& headers) {
 
 // What one exchange has seen so far; libcurl's callbacks write into it.
 struct Exchange {
-    Exchange(const std::function<bool(const ResponseHead&)>& head_callback,
+    Exchange(std::uint64_t limit, const std::function<bool(const ResponseHead&)>& head_callback,
              const std::function<void(std::span<const std::uint8_t>)>& chunk_callback)
-        : on_head(head_callback), on_chunk(chunk_callback) {}
+        : body_limit(limit), on_head(head_callback), on_chunk(chunk_callback) {}
 
+    std::uint64_t body_limit;
     const std::function<bool(const ResponseHead&)>& on_head;
     const std::function<void(std::span<const std::uint8_t>)>& on_chunk;
     ResponseHead head{0, {}};
@@ -108,7 +109,7 @@ struct Exchange {
     bool redirect_head_complete = false; // the header block of a response that is followed
     bool head_delivered = false;
     bool body_wanted = false;
-    std::exception_ptr failure;
+    std::uint64_t body_received = 0;
 
     bool deliver_head() {
         if (!head_delivered) {
@@ -119,52 +120,46 @@ struct Exchange {
     }
 };
 
-size_t take_header_line(char* data, size_t size, size_t count, void* context) {
+// libcurl's callbacks cannot pass an exception on, and nothing in them throws: a failed allocation
+// ends the process with its report.
+size_t take_header_line(char* data, size_t size, size_t count, void* context) noexcept {
     auto& exchange = *static_cast<Exchange*>(context);
     const size_t length = size * count;
     std::string_view line(data, length);
     while (!line.empty() && line_end_characters.find(line.back()) != std::string_view::npos) {
         line.remove_suffix(1);
     }
-    try {
-        if (line.starts_with(status_line_prefix)) {
-            exchange.head = ResponseHead{parse_status_line(line).value_or(0), {}};
-            exchange.final_head_complete = false;
-            exchange.redirect_head_complete = false;
-        } else if (line.empty()) {
-            const auto status = exchange.head.status;
-            exchange.redirect_head_complete = is_followed_redirect(status, exchange.head.headers);
-            exchange.final_head_complete = status >= 200 && !exchange.redirect_head_complete;
-        } else if (blank_characters.find(line.front()) != std::string_view::npos) {
-            if (!exchange.head.headers.empty()) {
-                auto& value = exchange.head.headers.back().second;
-                value += ' ';
-                value += trim_blanks(line);
-            }
-        } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {
-            exchange.head.headers.emplace_back(std::string(line.substr(0, colon)),
-                                               std::string(trim_blanks(line.substr(colon + 1))));
+    if (line.starts_with(status_line_prefix)) {
+        exchange.head = ResponseHead{parse_status_line(line).value_or(0), {}};
+        exchange.final_head_complete = false;
+        exchange.redirect_head_complete = false;
+    } else if (line.empty()) {
+        const auto status = exchange.head.status;
+        exchange.redirect_head_complete = is_followed_redirect(status, exchange.head.headers);
+        exchange.final_head_complete = status >= 200 && !exchange.redirect_head_complete;
+    } else if (blank_characters.find(line.front()) != std::string_view::npos) {
+        if (!exchange.head.headers.empty()) {
+            auto& value = exchange.head.headers.back().second;
+            value += ' ';
+            value += trim_blanks(line);
         }
-    } catch (...) {
-        exchange.failure = std::current_exception();
-        return 0;
+    } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {
+        exchange.head.headers.emplace_back(std::string(line.substr(0, colon)),
+                                           std::string(trim_blanks(line.substr(colon + 1))));
     }
     return length;
 }
 
-size_t take_body_bytes(char* data, size_t size, size_t count, void* context) {
+// A chunk that would take the body past its limit is not taken: the transfer ends there.
+size_t take_body_bytes(char* data, size_t size, size_t count, void* context) noexcept {
     auto& exchange = *static_cast<Exchange*>(context);
     const size_t length = size * count;
-    try {
-        if (!exchange.deliver_head()) {
-            return CURL_WRITEFUNC_ERROR;
-        }
-        exchange.on_chunk(
-            std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(data), length));
-    } catch (...) {
-        exchange.failure = std::current_exception();
+    if (!exchange.deliver_head() || length > exchange.body_limit - exchange.body_received) {
         return CURL_WRITEFUNC_ERROR;
     }
+    exchange.body_received += length;
+    exchange.on_chunk(
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(data), length));
     return length;
 }
 
@@ -181,9 +176,22 @@ std::string failed_url(const CurlLibrary& library, CURL* handle, const url::Url&
     return requested.href();
 }
 
-bool is_web_address(const std::string& address) {
+// A request that starts on https follows redirects to https only: one to plain http would carry
+// the answer in clear.
+const char* redirect_protocols(std::string_view start_scheme) {
+    return start_scheme == https_scheme ? secure_protocols : web_protocols;
+}
+
+// Whether a redirect of a request that started on `start_scheme` may lead to `address`.
+bool may_redirect_to(const std::string& address, std::string_view start_scheme) {
     const auto parsed = url::parse_url(address);
-    return parsed && (parsed->scheme() == http_scheme || parsed->scheme() == https_scheme);
+    if (!parsed) {
+        return false;
+    }
+    if (start_scheme == https_scheme) {
+        return parsed->scheme() == https_scheme;
+    }
+    return parsed->scheme() == http_scheme || parsed->scheme() == https_scheme;
 }
 
 } // namespace
@@ -199,6 +207,11 @@ std::optional<std::string_view> find_header(const HeaderMap& headers, std::strin
 }
 
 std::expected<HttpClient, HttpError> HttpClient::build(ClientSettings settings) {
+    return build(std::move(settings), curl_library());
+}
+
+std::expected<HttpClient, HttpError> HttpClient::build(ClientSettings settings,
+                                                       const CurlLibrary* library) {
     const HttpError builder_error{HttpErrorKind::builder, {}, {}};
     if (settings.verify_certificates && !settings.verify_hostnames) {
         return std::unexpected(builder_error);
@@ -210,21 +223,23 @@ std::expected<HttpClient, HttpError> HttpClient::build(ClientSettings settings) 
         return std::unexpected(builder_error);
     }
     if (settings.no_proxy) {
-        return HttpClient(std::move(settings), *std::move(trust), std::nullopt, std::nullopt);
+        return HttpClient(library, std::move(settings), *std::move(trust), std::nullopt,
+                          std::nullopt);
     }
     if (settings.proxy) {
         auto proxy = normalise_proxy_address(*settings.proxy);
         if (!proxy) {
             return std::unexpected(builder_error);
         }
-        return HttpClient(std::move(settings), *std::move(trust), std::move(proxy), std::nullopt);
+        return HttpClient(library, std::move(settings), *std::move(trust), std::move(proxy),
+                          std::nullopt);
     }
-    return HttpClient(std::move(settings), *std::move(trust), std::nullopt,
+    return HttpClient(library, std::move(settings), *std::move(trust), std::nullopt,
                       read_proxy_environment());
 }
 
 std::expected<ResponseHead, HttpError>
-HttpClient::get(const url::Url& url, const HeaderMap& headers,
+HttpClient::get(const url::Url& url, const HeaderMap& headers, std::uint64_t body_limit,
                 const std::function<bool(const ResponseHead&)>& on_head,
                 const std::function<void(std::span<const std::uint8_t>)>& on_chunk) const {
     const std::string& href = url.href();
@@ -232,7 +247,7 @@ HttpClient::get(const url::Url& url, const HeaderMap& headers,
     if ((url.scheme() != http_scheme && url.scheme() != https_scheme) || url.host().empty()) {
         return std::unexpected(builder_error);
     }
-    const CurlLibrary* library = curl_library();
+    const CurlLibrary* library = library_;
     if (library == nullptr) {
         return std::unexpected(builder_error);
     }
@@ -245,13 +260,11 @@ HttpClient::get(const url::Url& url, const HeaderMap& headers,
         return std::unexpected(builder_error);
     }
     CURL* curl = handle.get();
-    Exchange exchange(on_head, on_chunk);
+    Exchange exchange(body_limit, on_head, on_chunk);
 
     library->easy_setopt(curl, CURLOPT_URL, href.c_str());
     library->easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     library->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    library->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, web_protocols);
-    library->easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, web_protocols);
     library->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     library->easy_setopt(curl, CURLOPT_MAXREDIRS, max_redirects);
     library->easy_setopt(curl, CURLOPT_USERAGENT, settings_.user_agent.c_str());
@@ -261,11 +274,6 @@ HttpClient::get(const url::Url& url, const HeaderMap& headers,
     library->easy_setopt(curl, CURLOPT_WRITEFUNCTION, &take_body_bytes);
     library->easy_setopt(curl, CURLOPT_WRITEDATA, &exchange);
 
-    // Without certificate verification any certificate is accepted, whatever host it names.
-    const bool verify_host = settings_.verify_certificates && settings_.verify_hostnames;
-    library->easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, settings_.verify_certificates ? 1L : 0L);
-    library->easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, verify_host ? 2L : 0L);
-    apply_trust_bundle(*library, curl, trust_);
     if (settings_.timeout) {
         library->easy_setopt(curl, CURLOPT_TIMEOUT_MS,
                              static_cast<long>(settings_.timeout->count()));
@@ -278,16 +286,28 @@ HttpClient::get(const url::Url& url, const HeaderMap& headers,
         proxy = environment_proxy_for(*environment_, url.scheme());
         exempt_hosts = environment_->no_proxy.value_or(no_exempt_hosts);
     }
-    library->easy_setopt(curl, CURLOPT_PROXY, proxy ? proxy->c_str() : proxy_disabled);
-    library->easy_setopt(curl, CURLOPT_NOPROXY, exempt_hosts.c_str());
+    // Without certificate verification any certificate is accepted, whatever host it names.
+    const bool verify_host = settings_.verify_certificates && settings_.verify_hostnames;
+    // A setting that libcurl refuses here would leave the request less guarded than asked for.
+    const bool guarded =
+        library->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, web_protocols) == CURLE_OK &&
+        library->easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, redirect_protocols(url.scheme())) ==
+            CURLE_OK &&
+        library->easy_setopt(curl, CURLOPT_SSL_VERIFYPEER,
+                             settings_.verify_certificates ? 1L : 0L) == CURLE_OK &&
+        library->easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, verify_host ? 2L : 0L) == CURLE_OK &&
+        apply_trust_bundle(*library, curl, trust_) &&
+        library->easy_setopt(curl, CURLOPT_PROXY, proxy ? proxy->c_str() : proxy_disabled) ==
+            CURLE_OK &&
+        library->easy_setopt(curl, CURLOPT_NOPROXY, exempt_hosts.c_str()) == CURLE_OK;
+    if (!guarded) {
+        return std::unexpected(builder_error);
+    }
     // The proxy's answer to CONNECT is not the server's response: a refused or broken tunnel is a
     // request without a response, never a status of the server.
     library->easy_setopt(curl, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
 
     const CURLcode result = library->easy_perform(curl);
-    if (exchange.failure) {
-        std::rethrow_exception(exchange.failure);
-    }
     if (result == CURLE_OK ||
         (result == CURLE_WRITE_ERROR && exchange.head_delivered && !exchange.body_wanted)) {
         exchange.deliver_head();
@@ -299,12 +319,12 @@ HttpClient::get(const url::Url& url, const HeaderMap& headers,
         return std::unexpected(
             HttpError{HttpErrorKind::redirect, failed_url(*library, curl, url), {}});
     }
-    // libcurl reports a reply that is not HTTP and a redirect to a scheme other than http(s) with
-    // the same code; only the redirect leaves the address asked last on another scheme.
+    // libcurl reports a reply that is not HTTP and a redirect to a scheme it may not follow with
+    // the same code; only the refused redirect leaves the address asked last on such a scheme.
     if (result == CURLE_UNSUPPORTED_PROTOCOL) {
         std::string address = failed_url(*library, curl, url);
-        const auto kind =
-            is_web_address(address) ? HttpErrorKind::request : HttpErrorKind::redirect;
+        const auto kind = may_redirect_to(address, url.scheme()) ? HttpErrorKind::request
+                                                                 : HttpErrorKind::redirect;
         return std::unexpected(HttpError{kind, std::move(address), {}});
     }
     if (exchange.head_delivered || exchange.final_head_complete) {

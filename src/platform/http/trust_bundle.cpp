@@ -65,13 +65,13 @@ std::expected<TrustBundle, TrustBundleError> choose_trust_bundle(std::string_vie
     return TrustBundle{std::move(extra), system.folder};
 }
 
-void apply_trust_bundle(const CurlLibrary& library, CURL* handle, const TrustBundle& bundle) {
+bool apply_trust_bundle(const CurlLibrary& library, CURL* handle, const TrustBundle& bundle) {
     const char* file = path_or_null(bundle.authority_file);
     const char* folder = path_or_null(bundle.authority_folder);
-    library.easy_setopt(handle, CURLOPT_CAINFO, file);
-    library.easy_setopt(handle, CURLOPT_CAPATH, folder);
-    library.easy_setopt(handle, CURLOPT_PROXY_CAINFO, file);
-    library.easy_setopt(handle, CURLOPT_PROXY_CAPATH, folder);
+    return library.easy_setopt(handle, CURLOPT_CAINFO, file) == CURLE_OK &&
+           library.easy_setopt(handle, CURLOPT_CAPATH, folder) == CURLE_OK &&
+           library.easy_setopt(handle, CURLOPT_PROXY_CAINFO, file) == CURLE_OK &&
+           library.easy_setopt(handle, CURLOPT_PROXY_CAPATH, folder) == CURLE_OK;
 }
 
 } // namespace zelvo::http

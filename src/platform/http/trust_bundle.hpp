@@ -38,7 +38,8 @@ SystemAuthorities system_authorities();
 std::expected<TrustBundle, TrustBundleError> choose_trust_bundle(std::string_view extra_file,
                                                                  const SystemAuthorities& system);
 
-// Makes the request and its proxy connection trust exactly the bundle's authorities.
-void apply_trust_bundle(const CurlLibrary& library, CURL* handle, const TrustBundle& bundle);
+// Makes the request and its proxy connection trust exactly the bundle's authorities; false when
+// libcurl refuses one of the settings.
+bool apply_trust_bundle(const CurlLibrary& library, CURL* handle, const TrustBundle& bundle);
 
 } // namespace zelvo::http

@@ -1,9 +1,10 @@
 #include "platform/os/growing_buffer.hpp"
 
+#include "platform/os/failed_allocation.hpp"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
-#include <new>
 #include <sys/mman.h>
 #include <utility>
 
@@ -17,12 +18,13 @@ std::size_t round_up_to_huge_page(std::size_t size) {
 }
 
 // A fresh anonymous mapping of `size` bytes (a multiple of the huge-page size) that starts on a
-// huge-page boundary: a larger mapping with the unaligned ends given back.
+// huge-page boundary: a larger mapping with the unaligned ends given back. A mapping the system
+// refuses is a failed allocation.
 std::uint8_t* map_aligned(std::size_t size, int protection) {
     void* mapped =
         mmap(nullptr, size + huge_page_size, protection, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED) {
-        throw std::bad_alloc();
+        report_failed_allocation(size);
     }
     auto* const start = static_cast<std::uint8_t*>(mapped);
     auto* const aligned = reinterpret_cast<std::uint8_t*>(
@@ -63,7 +65,7 @@ void GrowingBuffer::append(std::span<const std::uint8_t> chunk) {
     }
     if (capacity_ - size_ < chunk.size()) {
         if (chunk.size() > std::numeric_limits<std::size_t>::max() / 2 - size_) {
-            throw std::bad_alloc();
+            report_failed_allocation(chunk.size());
         }
         grow_to(round_up_to_huge_page(std::max(size_ + chunk.size(), 2 * capacity_)));
     }
@@ -93,8 +95,7 @@ void GrowingBuffer::grow_to(std::size_t capacity) {
     std::uint8_t* const place = map_aligned(capacity, PROT_NONE);
     void* moved = mremap(data_, capacity_, capacity, MREMAP_MAYMOVE | MREMAP_FIXED, place);
     if (moved == MAP_FAILED) {
-        munmap(place, capacity);
-        throw std::bad_alloc();
+        report_failed_allocation(capacity);
     }
     data_ = static_cast<std::uint8_t*>(moved);
     capacity_ = capacity;

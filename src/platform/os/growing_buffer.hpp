@@ -21,8 +21,8 @@ public:
     GrowingBuffer(const GrowingBuffer&) = delete;
     GrowingBuffer& operator=(const GrowingBuffer&) = delete;
 
-    // Appends the chunk; throws std::bad_alloc, as a vector would, when the system has no memory
-    // left to grow into.
+    // Appends the chunk. When the system has no memory left to grow into, the failed allocation
+    // is reported and the process ends, as with every other allocation of the program.
     void append(std::span<const std::uint8_t> chunk);
 
     const std::uint8_t* data() const { return data_; }

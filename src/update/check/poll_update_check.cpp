@@ -1,10 +1,12 @@
 #include "update/check/poll_update_check.hpp"
 
+#include "platform/http/success_status.hpp"
 #include "update/check/endpoint_url.hpp"
 #include "update/check/package_kind.hpp"
 #include "update/check/platform_choice.hpp"
 #include "update/update_request.hpp"
 
+#include <cstdint>
 #include <string_view>
 
 namespace zelvo::update {
@@ -12,6 +14,9 @@ namespace {
 
 constexpr std::string_view manifest_media_type = "application/json";
 constexpr std::string_view unknown_bundle_type = "unknown";
+// The most bytes a manifest may have. A real one holds a few KiB; its texts reach the dialogs on
+// the main thread, so a larger one is refused rather than shown.
+constexpr std::uint64_t manifest_size_limit = std::uint64_t{1} << 20;
 
 struct Answer {
     UpdateManifest manifest;
@@ -27,10 +32,6 @@ struct EndpointResult {
     std::optional<Answer> answer;
     std::optional<UpdateError> error;
 };
-
-bool is_success(std::uint16_t status) {
-    return status >= 200 && status <= 299;
-}
 
 constexpr std::uint16_t no_content_status = 204;
 
@@ -63,9 +64,9 @@ EndpointResult ask_endpoint(const UpdateChecker& checker, const url::Url& endpoi
     }
     std::string body;
     const auto head = client->get(
-        *address, request.headers,
+        *address, request.headers, manifest_size_limit,
         [](const http::ResponseHead& response) {
-            return is_success(response.status) && response.status != no_content_status;
+            return http::is_success_status(response.status) && response.status != no_content_status;
         },
         [&body](std::span<const std::uint8_t> chunk) {
             body.append(reinterpret_cast<const char*>(chunk.data()), chunk.size());
@@ -77,7 +78,7 @@ EndpointResult ask_endpoint(const UpdateChecker& checker, const url::Url& endpoi
         }
         return {EndpointOutcome::remembered, std::nullopt, UpdateError::http_client(head.error())};
     }
-    if (!is_success(head->status)) {
+    if (!http::is_success_status(head->status)) {
         return {EndpointOutcome::skipped, std::nullopt, std::nullopt};
     }
     if (head->status == no_content_status) {

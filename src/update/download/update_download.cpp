@@ -2,6 +2,7 @@
 
 #include "platform/http/http_client.hpp"
 #include "platform/http/status_text.hpp"
+#include "platform/http/success_status.hpp"
 #include "update/download/content_length.hpp"
 #include "update/download/signature_check.hpp"
 #include "update/update_request.hpp"
@@ -16,15 +17,11 @@ namespace {
 constexpr std::string_view package_media_type = "application/octet-stream";
 constexpr std::string_view download_status_text = "Download request failed with status: {}";
 
-bool is_success(std::uint16_t status) {
-    return status >= 200 && status <= 299;
-}
-
 } // namespace
 
 std::expected<GrowingBuffer, UpdateError>
 download_update(const ReleaseRecord& record, const DownloadChunkCallback& on_chunk,
-                const DownloadFinishedCallback& on_finished) {
+                const DownloadFinishedCallback& on_finished, std::uint64_t size_limit) {
     auto request = update_request(record, record.timeout, package_media_type);
     const auto client = http::HttpClient::build(std::move(request.client));
     if (!client) {
@@ -37,7 +34,7 @@ download_update(const ReleaseRecord& record, const DownloadChunkCallback& on_chu
     GrowingBuffer package;
     std::optional<std::uint64_t> content_length;
     const auto accept_body = [&](const http::ResponseHead& head) {
-        if (!is_success(head.status)) {
+        if (!http::is_success_status(head.status)) {
             return false;
         }
         content_length = content_length_of(head.headers);
@@ -48,11 +45,12 @@ download_update(const ReleaseRecord& record, const DownloadChunkCallback& on_chu
         signature_check.add(chunk);
         package.append(chunk);
     };
-    const auto head = client->get(record.download_url, request.headers, accept_body, keep_chunk);
+    const auto head =
+        client->get(record.download_url, request.headers, size_limit, accept_body, keep_chunk);
     if (!head) {
         return std::unexpected(UpdateError::http_client(head.error()));
     }
-    if (!is_success(head->status)) {
+    if (!http::is_success_status(head->status)) {
         return std::unexpected(UpdateError::download_status(
             fmt::format(download_status_text, http::status_text(head->status))));
     }

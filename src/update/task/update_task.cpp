@@ -1,6 +1,5 @@
 #include "update/task/update_task.hpp"
 
-#include "platform/http/client_code.hpp"
 #include "platform/window_shell/dialog_service.hpp"
 #include "update/check/poll_update_check.hpp"
 #include "update/download/update_download.hpp"
@@ -64,7 +63,9 @@ void report_install_failure(const window_shell::ShellHandle& shell, const Update
                        window_shell::dialog_buttons::Ok{});
 }
 
-void check_and_install(const window_shell::ShellHandle& shell) {
+} // namespace
+
+void run_update_task(window_shell::ShellHandle shell) {
     const auto checker = get_updater(shell);
     if (!checker) {
         write_stderr(updater_unavailable_line, describe_update_error(checker.error()));
@@ -85,14 +86,6 @@ void check_and_install(const window_shell::ShellHandle& shell) {
         return;
     }
     report_install_failure(shell, install(release));
-}
-
-} // namespace
-
-void run_update_task(window_shell::ShellHandle shell) {
-    check_and_install(shell);
-    // The update task is the run's only client of the HTTP stack, and it runs once.
-    http::release_client_code();
 }
 
 } // namespace zelvo::update

@@ -42,11 +42,6 @@ std::string evaluate(const char* script) {
     return result;
 }
 
-TEST(FailedAllocation, WritesTheSizeAndAborts) {
-    EXPECT_DEATH(report_failed_allocation(123456789),
-                 "^failed to allocate 123456789 bytes of memory\n$");
-}
-
 TEST(StackOverflowReport, HoldsBeforeAndAfterTheScriptEngineStarts) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (const bool engine_started_later : {false, true}) {

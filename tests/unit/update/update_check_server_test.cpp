@@ -153,6 +153,34 @@ TEST_F(UpdateCheckServerTest, BodyThatBreaksOffEndsTheCheckAtOnce) {
     EXPECT_EQ(requested_targets(), std::vector<std::string>{"/cut"});
 }
 
+// A manifest may hold 1 MiB; one byte more, or a body without end, ends the check at once as a
+// body that breaks off, and the next endpoint is not asked.
+TEST_F(UpdateCheckServerTest, ManifestPastOneMebibyteEndsTheCheck) {
+    constexpr std::size_t limit = std::size_t{1} << 20;
+    const std::string manifest = R"({"version": "1.3.0", "url": "https://downloads.example/a.zip",)"
+                                 R"( "signature": "c2ln"})";
+    auto routes_json = nlohmann::json::parse(routes);
+    for (const std::size_t size : {limit, limit + 1}) {
+        const auto file = folder_.path() / ("manifest-" + std::to_string(size));
+        test_support::write_text_file(file, manifest + std::string(size - manifest.size(), ' '));
+        routes_json.push_back(
+            {{"path", "/sized/" + std::to_string(size)}, {"body_file", file.string()}});
+    }
+    routes_json.push_back({{"path", "/endless"}, {"body", "1.3.0+aaaa"}, {"endless", true}});
+    test_support::write_text_file(routes_path(), routes_json.dump());
+
+    const auto at_limit = poll_update_check(checker_for({"/sized/1048576"}));
+    ASSERT_TRUE(at_limit) << failure_text(at_limit);
+    ASSERT_TRUE(at_limit->has_value());
+    EXPECT_EQ((*at_limit)->version, "1.3.0");
+    for (const std::string target : {"/sized/1048577", "/endless"}) {
+        EXPECT_EQ(failure_text(poll_update_check(checker_for({target, "/good"}))),
+                  "error decoding response body for url (" + url_of(target) + ")");
+    }
+    EXPECT_EQ(requested_targets(),
+              (std::vector<std::string>{"/sized/1048576", "/sized/1048577", "/endless"}));
+}
+
 TEST_F(UpdateCheckServerTest, WrongShapeLetsTheNextEndpointAnswer) {
     const auto result = poll_update_check(checker_for({"/wrong-shape", "/good"}));
     ASSERT_TRUE(result) << failure_text(result);
@@ -319,6 +347,18 @@ TEST_F(UpdateCheckServerTest, TenRedirectsAreFollowedAndElevenAreNot) {
 TEST_F(UpdateCheckServerTest, RedirectToAnotherSchemeCannotBeFollowed) {
     EXPECT_EQ(failure_text(poll_update_check(checker_for({"/to-ftp"}))),
               "error following redirect for url (ftp://127.0.0.1/latest.json)");
+}
+
+// The manifest never travels in clear: a redirect from https to plain http is not followed.
+TEST_F(UpdateCheckServerTest, RedirectToPlainHttpCannotBeFollowed) {
+    const ReleaseServer plain({"--routes", routes_path().string()});
+    const std::string in_clear = "http://127.0.0.1:" + std::to_string(plain.port()) + "/good";
+    auto routes_json = nlohmann::json::parse(routes);
+    routes_json.push_back({{"path", "/to-http"}, {"redirect", in_clear}});
+    test_support::write_text_file(routes_path(), routes_json.dump());
+
+    EXPECT_EQ(failure_text(poll_update_check(checker_for({"/to-http"}))),
+              "error following redirect for url (" + in_clear + ")");
 }
 
 TEST_F(UpdateCheckServerTest, ReplyThatIsNotHttpIsASendingError) {

@@ -77,6 +77,7 @@ protected:
                                     {"body_file", file},
                                     {"cut_off", std::filesystem::file_size(file) / 2}});
         }
+        routes_json_.push_back({{"path", "/endless"}, {"body", "PK"}, {"endless", true}});
         for (const int status : {204, 404, 418, 503, 599}) {
             routes_json_.push_back(
                 {{"path", "/status/" + std::to_string(status)}, {"status", status}});
@@ -106,8 +107,9 @@ protected:
         return record;
     }
 
-    static std::expected<GrowingBuffer, UpdateError> download(const ReleaseRecord& record,
-                                                              Progress& progress) {
+    static std::expected<GrowingBuffer, UpdateError>
+    download(const ReleaseRecord& record, Progress& progress,
+             std::uint64_t size_limit = package_size_limit) {
         return download_update(
             record,
             [&](std::size_t length, std::optional<std::uint64_t> content_length) {
@@ -115,7 +117,7 @@ protected:
                 progress.chunk_lengths.push_back(length);
                 progress.content_lengths.push_back(content_length);
             },
-            [&] { ++progress.finished; });
+            [&] { ++progress.finished; }, size_limit);
     }
 
     // The header fields of the logged requests for this path, in order.
@@ -320,6 +322,27 @@ TEST_F(Download, ReportsABodyThatBreaksOffWithoutItsUrl) {
     EXPECT_EQ(progress.finished, 0);
 }
 
+// A package may be as long as the limit; one byte more, or a body without end, stops the transfer
+// and is a body that breaks off, reported before anything about the signature.
+TEST_F(Download, ReportsABodyPastItsLimitAsOneThatBreaksOff) {
+    Progress whole;
+    const auto package = download(release_at("/files/package.bin"), whole, package_.size());
+    ASSERT_TRUE(package.has_value()) << describe_update_error(package.error());
+    EXPECT_EQ(package->size(), package_.size());
+
+    const std::vector<std::pair<std::string, std::uint64_t>> cases = {
+        {"/files/package.bin", package_.size() - 1}, {"/endless", 3U << 20}};
+    for (const auto& [path, limit] : cases) {
+        Progress progress;
+        const auto refused = download(release_at(path), progress, limit);
+        ASSERT_FALSE(refused.has_value()) << path;
+        ASSERT_EQ(refused.error().kind(), UpdateErrorKind::http_client) << path;
+        EXPECT_EQ(describe_update_error(refused.error()), "error decoding response body") << path;
+        EXPECT_LE(sum(progress.chunk_lengths), limit) << path;
+        EXPECT_EQ(progress.finished, 0) << path;
+    }
+}
+
 // The length reaches the progress callback only; the body is read in chunked framing whatever
 // the field says, and the package verifies.
 TEST_F(Download, HandsTheContentLengthToTheProgressCallbackOnly) {
@@ -397,6 +420,24 @@ TEST_F(Download, FollowsUpToTenRedirects) {
     ASSERT_EQ(too_many.error().kind(), UpdateErrorKind::http_client);
     EXPECT_EQ(std::get<http::HttpError>(too_many.error().payload()).kind,
               http::HttpErrorKind::redirect);
+}
+
+// The package is asked for on https only: a redirect to plain http is not followed, even to a
+// package that would verify.
+TEST_F(Download, RefusesARedirectToPlainHttp) {
+    const test_support::ReleaseServer plain({"--routes", routes_.string()});
+    const std::string in_clear =
+        "http://127.0.0.1:" + std::to_string(plain.port()) + "/files/package.bin";
+    routes_json_.push_back({{"path", "/to-http"}, {"redirect", in_clear}});
+    test::write_file(routes_, routes_json_.dump());
+
+    Progress progress;
+    const auto package = download(release_at("/to-http"), progress);
+    ASSERT_FALSE(package.has_value());
+    ASSERT_EQ(package.error().kind(), UpdateErrorKind::http_client);
+    EXPECT_EQ(describe_update_error(package.error()),
+              "error following redirect for url (" + in_clear + ")");
+    EXPECT_TRUE(progress.chunk_lengths.empty());
 }
 
 TEST_F(Download, RefusesHostNamesUncheckedWhileCertificatesAreChecked) {

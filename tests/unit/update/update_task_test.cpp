@@ -90,6 +90,19 @@ TEST_F(UpdateTask, AnUnreachableEndpointWritesOneLineAndShowsNothing) {
     EXPECT_TRUE(outcome.dialogs.empty());
 }
 
+// A manifest without end is cut off at its limit; the shell runs on without a dialog.
+TEST_F(UpdateTask, AnEndlessManifestWritesOneLineAndShowsNothing) {
+    write_routes(
+        {{{"path", manifest_path}, {"body", "{\"version\": \"1.3.0+"}, {"endless", true}}});
+
+    const Outcome outcome = run(endpoint(), {});
+
+    EXPECT_EQ(outcome.written,
+              fmt::format("update check failed: error decoding response body for url ({})\n",
+                          url_of(manifest_path)));
+    EXPECT_TRUE(outcome.dialogs.empty());
+}
+
 TEST_F(UpdateTask, DecliningTheQuestionDownloadsNothing) {
     offer("PK\x03\x04 never downloaded");
 
@@ -142,6 +155,13 @@ TEST_F(UpdateTask, AFailedInstallIsWrittenThenShown) {
                            {{"path", package_path}, {"body_file", file.string()}}});
          },
          "The signature verification failed"},
+        {"package breaks off",
+         [&] {
+             const auto [file, signature] = signed_file("package.zip", "PK\x03\x04 whole");
+             write_routes({manifest_route("1.3.0", url_of(package_path), signature),
+                           {{"path", package_path}, {"body_file", file.string()}, {"cut_off", 4}}});
+         },
+         "error decoding response body"},
         {"hand-off refuses the package", [&] { offer("signed, but no installer"); },
          "invalid updater binary format"},
     };

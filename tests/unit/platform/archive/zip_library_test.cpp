@@ -1,5 +1,8 @@
 #include "archive_test_support.hpp"
+#include "library_sonames.hpp"
 #include "platform/archive/zip_extraction.hpp"
+#include "platform/archive/zip_library.hpp"
+#include "support/library_soname.hpp"
 #include "support/mapped_libraries.hpp"
 
 #include <cstdio>
@@ -33,6 +36,14 @@ TEST(ZipLibraryTest, IsLoadedByTheFirstArchiveNotAtStart) {
             std::exit(EXIT_SUCCESS);
         },
         testing::ExitedWithCode(EXIT_SUCCESS), "at start 0, after reading 1, extracted 1");
+}
+
+// The build opens libzip by the soname of the file that pkg-config names, the library whose
+// headers it compiles against, and that library is new enough.
+TEST(ZipLibraryTest, OpensTheSonameOfTheLibraryTheBuildFound) {
+    EXPECT_EQ(std::string(build_config::zip_soname),
+              test_support::pkg_config_soname("libzip", "zip"));
+    EXPECT_NE(zip_library(), nullptr);
 }
 
 } // namespace

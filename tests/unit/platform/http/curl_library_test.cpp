@@ -1,4 +1,7 @@
+#include "library_sonames.hpp"
+#include "platform/http/curl_library.hpp"
 #include "platform/http/http_client.hpp"
+#include "support/library_soname.hpp"
 #include "support/mapped_libraries.hpp"
 #include "support/release_server_process.hpp"
 
@@ -29,7 +32,7 @@ TEST(CurlLibraryTest, IsLoadedByTheFirstRequestNotAtStart) {
                 "http://127.0.0.1:" + std::to_string(test::unused_port()) + "/";
             const bool answered = client && client
                                                 ->get(
-                                                    url::parse_url(address).value(), {},
+                                                    url::parse_url(address).value(), {}, 0,
                                                     [](const ResponseHead&) { return false; },
                                                     [](std::span<const std::uint8_t>) {})
                                                 .has_value();
@@ -38,6 +41,14 @@ TEST(CurlLibraryTest, IsLoadedByTheFirstRequestNotAtStart) {
             std::exit(EXIT_SUCCESS);
         },
         testing::ExitedWithCode(EXIT_SUCCESS), "at start 0, after the request 1, answered 0");
+}
+
+// The build opens libcurl by the soname of the file that pkg-config names, the library whose
+// headers it compiles against, and that library is new enough.
+TEST(CurlLibraryTest, OpensTheSonameOfTheLibraryTheBuildFound) {
+    EXPECT_EQ(std::string(build_config::curl_soname),
+              test_support::pkg_config_soname("libcurl", "curl"));
+    EXPECT_NE(curl_library(), nullptr);
 }
 
 } // namespace

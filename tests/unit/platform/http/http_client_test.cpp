@@ -1,8 +1,11 @@
+#include "platform/http/curl_library.hpp"
 #include "platform/http/http_client.hpp"
 #include "support/release_server_process.hpp"
 
+#include <cstdarg>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace zelvo::http {
 namespace {
@@ -20,6 +23,29 @@ ClientSettings default_settings() {
     settings.no_proxy = true;
     settings.extra_authority_file = test::fixture_file("ca.pem").string();
     return settings;
+}
+
+// libcurl's curl_easy_setopt, except that it refuses `refused_option` as a libcurl that lacks the
+// option would.
+CURLoption refused_option = CURLOPT_LASTENTRY;
+
+CURLcode refusing_setopt(CURL* handle, CURLoption option, ...) {
+    if (option == refused_option) {
+        return CURLE_UNKNOWN_OPTION;
+    }
+    const auto set = curl_library()->easy_setopt;
+    va_list arguments;
+    va_start(arguments, option);
+    CURLcode result = CURLE_OK;
+    if (option < CURLOPTTYPE_OBJECTPOINT) {
+        result = set(handle, option, va_arg(arguments, long));
+    } else if (option < CURLOPTTYPE_OFF_T) {
+        result = set(handle, option, va_arg(arguments, void*));
+    } else {
+        result = set(handle, option, va_arg(arguments, curl_off_t));
+    }
+    va_end(arguments);
+    return result;
 }
 
 TEST(FindHeaderTest, NamesCompareWithoutLetterCase) {
@@ -67,12 +93,13 @@ protected:
     };
 
     Fetched fetch(std::string_view target, ClientSettings settings = default_settings(),
-                  const HeaderMap& headers = {}, bool read_body = true) {
+                  const HeaderMap& headers = {}, bool read_body = true,
+                  std::uint64_t body_limit = std::numeric_limits<std::uint64_t>::max()) {
         const auto client = HttpClient::build(std::move(settings));
         EXPECT_TRUE(client);
         Fetched fetched{std::unexpected(HttpError{HttpErrorKind::builder, {}, {}}), {}, false};
         fetched.head = client->get(
-            parse(server_->https_url(target)), headers,
+            parse(server_->https_url(target)), headers, body_limit,
             [&](const ResponseHead&) {
                 fetched.head_seen = true;
                 return read_body;
@@ -145,11 +172,43 @@ TEST_F(HttpClientExchangeTest, MalformedFieldIsABuilderErrorAndNothingIsSent) {
     EXPECT_TRUE(requests().empty());
 }
 
+// A setting that guards the request and that libcurl refuses is a client that cannot be built:
+// nothing is sent with less protection than asked for.
+TEST_F(HttpClientExchangeTest, RefusedGuardingSettingIsABuilderError) {
+    start(R"([{"path": "/package", "body": "0123456789"}])");
+    CurlLibrary refusing = *curl_library();
+    refusing.easy_setopt = &refusing_setopt;
+    const auto send = [&] {
+        const auto client = HttpClient::build(default_settings(), &refusing);
+        EXPECT_TRUE(client);
+        return client->get(
+            parse(url_of("/package")), {}, 100, [](const ResponseHead&) { return true; },
+            [](std::span<const std::uint8_t>) {});
+    };
+    for (const CURLoption option :
+         {CURLOPT_PROTOCOLS_STR, CURLOPT_REDIR_PROTOCOLS_STR, CURLOPT_SSL_VERIFYPEER,
+          CURLOPT_SSL_VERIFYHOST, CURLOPT_CAINFO, CURLOPT_CAPATH, CURLOPT_PROXY_CAINFO,
+          CURLOPT_PROXY_CAPATH, CURLOPT_PROXY, CURLOPT_NOPROXY}) {
+        refused_option = option;
+        const auto refused = send();
+        ASSERT_FALSE(refused) << "option " << option;
+        EXPECT_EQ(describe_http_error(refused.error()),
+                  "builder error for url (" + url_of("/package") + ")")
+            << "option " << option;
+    }
+    EXPECT_TRUE(requests().empty());
+
+    refused_option = CURLOPT_LASTENTRY;
+    const auto sent = send();
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->status, 200);
+}
+
 TEST_F(HttpClientExchangeTest, OnlyHttpAddressesWithAHost) {
     const auto client = HttpClient::build(default_settings());
     const auto noop_head = [](const ResponseHead&) { return true; };
     const auto noop_chunk = [](std::span<const std::uint8_t>) {};
-    const auto file = client->get(parse("file:///etc/hostname"), {}, noop_head, noop_chunk);
+    const auto file = client->get(parse("file:///etc/hostname"), {}, 0, noop_head, noop_chunk);
     ASSERT_FALSE(file);
     EXPECT_EQ(describe_http_error(file.error()), "builder error for url (file:///etc/hostname)");
 }
@@ -160,6 +219,26 @@ TEST_F(HttpClientExchangeTest, BodyThatBreaksOffIsADecodeErrorWithoutUrl) {
     ASSERT_FALSE(fetched.head);
     EXPECT_TRUE(fetched.head_seen);
     EXPECT_EQ(describe_http_error(fetched.head.error()), "error decoding response body");
+}
+
+// A body may be as long as its limit; one byte more, or a body without end, stops the transfer
+// before the chunk that passes the limit and is a body that breaks off.
+TEST_F(HttpClientExchangeTest, BodyPastItsLimitBreaksOff) {
+    start(R"([{"path": "/ten", "body": "0123456789"},
+              {"path": "/endless", "body": "0123456789", "endless": true}])");
+    const auto whole = fetch("/ten", default_settings(), {}, true, 10);
+    ASSERT_TRUE(whole.head);
+    EXPECT_EQ(whole.body, "0123456789");
+
+    const std::vector<std::pair<std::string, std::uint64_t>> cases = {
+        {"/ten", 9}, {"/endless", 0}, {"/endless", 100'000}};
+    for (const auto& [target, limit] : cases) {
+        const auto fetched = fetch(target, default_settings(), {}, true, limit);
+        ASSERT_FALSE(fetched.head) << target << " " << limit;
+        EXPECT_TRUE(fetched.head_seen) << target << " " << limit;
+        EXPECT_EQ(describe_http_error(fetched.head.error()), "error decoding response body");
+        EXPECT_LE(fetched.body.size(), limit) << target;
+    }
 }
 
 TEST_F(HttpClientExchangeTest, BrokenOffBodyThatWasDeclinedIsNoError) {
@@ -199,6 +278,27 @@ TEST_F(HttpClientExchangeTest, BodyOfAFollowedRedirectIsNotPartOfTheAnswer) {
     ASSERT_TRUE(fetched.head);
     EXPECT_EQ(fetched.head->status, 200);
     EXPECT_EQ(fetched.body, "end");
+}
+
+// A request that starts on https never follows a redirect to plain http, where the answer would
+// travel in clear; the failure names the address it was sent to.
+TEST_F(HttpClientExchangeTest, RedirectFromHttpsToHttpCannotBeFollowed) {
+    const TemporaryFolder plain_folder;
+    const auto plain_routes = plain_folder.path() / "routes.json";
+    test_support::write_text_file(plain_routes, R"([{"path": "/final", "body": "in clear"}])");
+    const ReleaseServer plain({"--routes", plain_routes.string()});
+    const std::string in_clear = "http://127.0.0.1:" + std::to_string(plain.port()) + "/final";
+    start(nlohmann::json::array({{{"path", "/to-http"}, {"redirect", in_clear}},
+                                 {{"path", "/hop"}, {"redirect", "/to-http"}}})
+              .dump());
+    for (const std::string target : {"/to-http", "/hop"}) {
+        const auto fetched = fetch(target);
+        ASSERT_FALSE(fetched.head) << target;
+        EXPECT_FALSE(fetched.head_seen) << target;
+        EXPECT_EQ(fetched.body, "") << target;
+        EXPECT_EQ(describe_http_error(fetched.head.error()),
+                  "error following redirect for url (" + in_clear + ")");
+    }
 }
 
 // A reply that is not HTTP, also one reached through a redirect, is a request without a valid

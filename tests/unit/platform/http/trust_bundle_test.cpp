@@ -169,7 +169,7 @@ TEST_F(TrustedPeerTest, ClientVerifiesAgainstTheAuthoritiesOfItsSettings) {
         const auto client = HttpClient::build(settings);
         EXPECT_TRUE(client);
         return client->get(
-            url::parse_url(server.https_url("/m")).value(), {},
+            url::parse_url(server.https_url("/m")).value(), {}, 0,
             [](const ResponseHead&) { return false; }, [](std::span<const std::uint8_t>) {});
     };
     const std::string authority = fixture_file("ca.pem").string();

@@ -1,6 +1,7 @@
 #include "platform/os/growing_buffer.hpp"
 
 #include <gtest/gtest.h>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -49,6 +50,20 @@ TEST(GrowingBuffer, MovesItsBytes) {
     second = std::move(first);
     EXPECT_TRUE(first.empty());
     EXPECT_EQ(contents(second), (std::vector<std::uint8_t>{1, 2, 3}));
+}
+
+// Room the system cannot give (a quarter of the 64-bit address space, far beyond what the machine
+// can map) is a failed allocation: the report with its size, then the end of the process, never an
+// exception that would unwind through its callers. The chunk's bytes are never read.
+TEST(GrowingBuffer, ReportsRoomItCannotHaveAsAFailedAllocation) {
+    const std::uint8_t byte = 0;
+    const std::span<const std::uint8_t> unmappable(&byte, std::size_t{1} << 62);
+    EXPECT_DEATH(
+        {
+            GrowingBuffer package;
+            package.append(unmappable);
+        },
+        "^failed to allocate 4611686018427387904 bytes of memory\n$");
 }
 
 } // namespace
