@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace zelvo::test_support {
+namespace zelvo::test {
 
 // What a shell command writes to its standard output.
 inline std::string command_output(const std::string& command) {
@@ -39,4 +39,4 @@ inline std::string pkg_config_soname(std::string_view module, std::string_view s
     return dynamic.substr(name, dynamic.find(']', name) - name);
 }
 
-} // namespace zelvo::test_support
+} // namespace zelvo::test

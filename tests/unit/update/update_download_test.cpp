@@ -425,7 +425,7 @@ TEST_F(Download, FollowsUpToTenRedirects) {
 // The package is asked for on https only: a redirect to plain http is not followed, even to a
 // package that would verify.
 TEST_F(Download, RefusesARedirectToPlainHttp) {
-    const test_support::ReleaseServer plain({"--routes", routes_.string()});
+    const test::ReleaseServer plain({"--routes", routes_.string()});
     const std::string in_clear =
         "http://127.0.0.1:" + std::to_string(plain.port()) + "/files/package.bin";
     routes_json_.push_back({{"path", "/to-http"}, {"redirect", in_clear}});

@@ -41,8 +41,7 @@ TEST(ZipLibraryTest, IsLoadedByTheFirstArchiveNotAtStart) {
 // The build opens libzip by the soname of the file that pkg-config names, the library whose
 // headers it compiles against, and that library is new enough.
 TEST(ZipLibraryTest, OpensTheSonameOfTheLibraryTheBuildFound) {
-    EXPECT_EQ(std::string(build_config::zip_soname),
-              test_support::pkg_config_soname("libzip", "zip"));
+    EXPECT_EQ(std::string(build_config::zip_soname), test::pkg_config_soname("libzip", "zip"));
     EXPECT_NE(zip_library(), nullptr);
 }
 

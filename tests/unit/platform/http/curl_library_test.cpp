@@ -46,8 +46,7 @@ TEST(CurlLibraryTest, IsLoadedByTheFirstRequestNotAtStart) {
 // The build opens libcurl by the soname of the file that pkg-config names, the library whose
 // headers it compiles against, and that library is new enough.
 TEST(CurlLibraryTest, OpensTheSonameOfTheLibraryTheBuildFound) {
-    EXPECT_EQ(std::string(build_config::curl_soname),
-              test_support::pkg_config_soname("libcurl", "curl"));
+    EXPECT_EQ(std::string(build_config::curl_soname), test::pkg_config_soname("libcurl", "curl"));
     EXPECT_NE(curl_library(), nullptr);
 }
 
