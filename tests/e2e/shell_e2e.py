@@ -410,7 +410,6 @@ def run_stack_overflow_case(args):
           "an overflow once the page has loaded is reported as one before any web view exists")
 
 
-HTTP_LIBRARY = "libcurl.so.4"
 LOADED_PAGE = script_page('window.addEventListener("load", () => fetch("/results", '
                           '{method: "POST", body: "{}"}));')
 
@@ -440,21 +439,21 @@ def run_loader_quiet_case(args):
         with running as shell:
             next_result(shell.server, shell.process)
             deadline = time.monotonic() + RESULT_DEADLINE
-            while not any(c["call"] == "dlopen" and c["name"] == HTTP_LIBRARY
+            while not any(c["call"] == "dlopen" and c["name"] == args.http_library
                           for c in loader_calls(log)):
                 if time.monotonic() > deadline:
-                    fail("the update task never loaded " + HTTP_LIBRARY)
+                    fail("the update task never loaded " + args.http_library)
                 time.sleep(0.1)
             status, _ = shell.close_window(args)
             check(status == 0, "closing the window ends the process with status 0")
         calls = loader_calls(log)
-    load = next(c for c in calls if c["call"] == "dlopen" and c["name"] == HTTP_LIBRARY)
-    check(not load["main"], "%s is loaded on a worker thread" % HTTP_LIBRARY)
+    load = next(c for c in calls if c["call"] == "dlopen" and c["name"] == args.http_library)
+    check(not load["main"], "%s is loaded on a worker thread" % args.http_library)
     waiting = ["%s %s" % (c["call"], c["name"]) for c in calls
                if c["process"] == load["process"] and c["main"] and c["begun"] < load["ended"]
                and c["ended"] > load["begun"]]
     check(not waiting, "the main thread asks the dynamic linker nothing while %s loads (%.1f ms): %s"
-          % (HTTP_LIBRARY, (load["ended"] - load["begun"]) / 1e6, waiting))
+          % (args.http_library, (load["ended"] - load["begun"]) / 1e6, waiting))
 
 
 THREAD_LINE = re.compile(r"^thread '([^']+)' \((\d+)\) failed at (src/[^:]+):(\d+):(\d+):$")
@@ -505,6 +504,7 @@ def main():
     parser.add_argument("--fault-shell", required=True)
     parser.add_argument("--x-tool", required=True)
     parser.add_argument("--loader-probe", required=True)
+    parser.add_argument("--http-library", required=True, help="the soname the shell opens libcurl by")
     parser.add_argument("--artifacts", required=True)
     parser.add_argument("case")
     args = parser.parse_args()
