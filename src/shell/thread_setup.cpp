@@ -1,5 +1,6 @@
 #include "shell/thread_setup.hpp"
 
+#include "platform/os/raw_write.hpp"
 #include "platform/window_shell/failure_report.hpp"
 #include "shell/fault_handlers.hpp"
 #include "shell/stack_guard.hpp"
@@ -37,17 +38,6 @@ void compose_overflow_line(std::string_view name) {
     overflow_line_length = static_cast<std::size_t>(end - overflow_line);
 }
 
-void write_raw(const char* text, std::size_t length) {
-    while (length > 0) {
-        const ssize_t written = write(STDERR_FILENO, text, length);
-        if (written <= 0) {
-            return;
-        }
-        text += written;
-        length -= static_cast<std::size_t>(written);
-    }
-}
-
 // Hands a signal to `handler`. When that is the default action, ours is taken away: on return the
 // faulting instruction runs again and ends the process as it would have without our handler, with
 // the fault's own address in the core. The kernel never ignores a fault, so a handler that
@@ -77,7 +67,7 @@ void pass_on(const struct sigaction& handler, int signal, siginfo_t* info, void*
 void on_fault(int signal, siginfo_t* info, void* context) {
     const bool fault = info->si_code > 0;
     if (fault && stack_guard.contains(reinterpret_cast<std::uintptr_t>(info->si_addr))) {
-        write_raw(overflow_line, overflow_line_length);
+        write_raw(STDERR_FILENO, overflow_line, overflow_line_length);
         std::abort();
     }
     pass_on(fault_handler_below(signal), signal, info, context);

@@ -1,6 +1,7 @@
 #include "platform/os/error_stream_writer.hpp"
 
-#include <cerrno>
+#include "platform/os/raw_write.hpp"
+
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -30,21 +31,6 @@ namespace {
 constexpr std::size_t standard_error_capacity = 1024;
 constexpr const char* writer_thread_name = "stderr writer";
 
-// Writes the whole line unless the stream fails; a failed stream loses the line.
-void write_whole(int fd, const std::string& line) {
-    std::size_t done = 0;
-    while (done < line.size()) {
-        const ssize_t count = ::write(fd, line.data() + done, line.size() - done);
-        if (count > 0) {
-            done += static_cast<std::size_t>(count);
-        } else if (count < 0 && errno == EINTR) {
-            continue;
-        } else {
-            return;
-        }
-    }
-}
-
 void* run_writer(void* argument) {
     const std::shared_ptr<ErrorStreamWriter::State> state(
         std::move(*static_cast<std::shared_ptr<ErrorStreamWriter::State>*>(argument)));
@@ -60,7 +46,7 @@ void* run_writer(void* argument) {
         state->lines.pop_front();
         state->in_flight = 1;
         lock.unlock();
-        write_whole(state->fd, line);
+        write_raw(state->fd, line.data(), line.size());
         lock.lock();
         state->in_flight = 0;
         ++state->lines_done;

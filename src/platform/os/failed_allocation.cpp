@@ -1,5 +1,7 @@
 #include "platform/os/failed_allocation.hpp"
 
+#include "platform/os/raw_write.hpp"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -16,17 +18,8 @@ constexpr std::size_t report_buffer_size = 64;
 void report_failed_allocation(std::size_t size) noexcept {
     char line[report_buffer_size];
     const int length = std::snprintf(line, sizeof line, failed_allocation_template, size);
-    const char* text = line;
-    auto remaining =
-        static_cast<std::size_t>(std::clamp(length, 0, static_cast<int>(sizeof line) - 1));
-    while (remaining > 0) {
-        const ssize_t written = write(STDERR_FILENO, text, remaining);
-        if (written <= 0) {
-            break;
-        }
-        text += written;
-        remaining -= static_cast<std::size_t>(written);
-    }
+    write_raw(STDERR_FILENO, line,
+              static_cast<std::size_t>(std::clamp(length, 0, static_cast<int>(sizeof line) - 1)));
     std::abort();
 }
 
