@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
 
     test::TemporaryFolder folder;
     const auto routes_path = folder.path() / "routes.json";
-    test::write_text_file(routes_path, routes);
+    test::write_file(routes_path, routes);
     test::ReleaseServer server(test::https_server_arguments(routes_path, "/dev/null"));
     const std::string manifest_url = server.https_url("/latest-{{target}}.json");
 

@@ -3,6 +3,7 @@
 // Test helpers around real tools: running a program, and making minisign key pairs and
 // signatures with the real `minisign` command.
 
+#include "support/files.hpp"
 #include "support/temporary_folder.hpp"
 
 #include <cstdint>
@@ -45,16 +46,6 @@ inline int run_tool(const std::vector<std::string>& argv, const std::string& std
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-inline std::string read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void write_file(const std::filesystem::path& path, std::string_view content) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
 }
 
 inline std::vector<std::uint8_t> to_bytes(std::string_view text) {

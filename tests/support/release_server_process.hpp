@@ -2,6 +2,7 @@
 
 // Starts tests/support/release_server.py as a child process for one test and stops it again.
 
+#include "support/files.hpp"
 #include "support/temporary_folder.hpp"
 
 #include <cerrno>
@@ -33,10 +34,6 @@ inline std::filesystem::path release_server_script() {
 
 inline std::filesystem::path fixture_file(std::string_view name) {
     return std::filesystem::path(ZELVO_TEST_FIXTURE_DIR) / name;
-}
-
-inline void write_text_file(const std::filesystem::path& path, std::string_view text) {
-    std::ofstream(path, std::ios::binary) << text;
 }
 
 // Every request the server logged, one JSON object each: method, target, headers.

@@ -17,7 +17,7 @@ TEST(DownloadFollowUpTest, FailedFollowUpOfANotModifiedAnswerIsAClientFailure) {
     routes.push_back({{"path", "/to-unreachable"}, {"status", 304}, {"redirect", unreachable}});
     routes.push_back({{"path", "/to-garbage"}, {"status", 304}, {"redirect", "/garbage"}});
     routes.push_back({{"path", "/garbage"}, {"raw", "garbage"}});
-    test::write_text_file(folder.path() / "routes.json", routes.dump());
+    test::write_file(folder.path() / "routes.json", routes.dump());
     const test::ReleaseServer server(test::https_server_arguments(folder.path() / "routes.json",
                                                                   folder.path() / "requests.log"));
 

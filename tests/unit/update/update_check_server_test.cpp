@@ -46,7 +46,7 @@ class UpdateCheckServerTest : public testing::Test {
 protected:
     void SetUp() override {
         clear_proxy_environment();
-        test::write_text_file(routes_path(), routes);
+        test::write_file(routes_path(), routes);
         server_.emplace(test::https_server_arguments(routes_path(), log_path()));
     }
     void TearDown() override { clear_proxy_environment(); }
@@ -162,12 +162,12 @@ TEST_F(UpdateCheckServerTest, ManifestPastOneMebibyteEndsTheCheck) {
     auto routes_json = nlohmann::json::parse(routes);
     for (const std::size_t size : {limit, limit + 1}) {
         const auto file = folder_.path() / ("manifest-" + std::to_string(size));
-        test::write_text_file(file, manifest + std::string(size - manifest.size(), ' '));
+        test::write_file(file, manifest + std::string(size - manifest.size(), ' '));
         routes_json.push_back(
             {{"path", "/sized/" + std::to_string(size)}, {"body_file", file.string()}});
     }
     routes_json.push_back({{"path", "/endless"}, {"body", "1.3.0+aaaa"}, {"endless", true}});
-    test::write_text_file(routes_path(), routes_json.dump());
+    test::write_file(routes_path(), routes_json.dump());
 
     const auto at_limit = poll_update_check(checker_for({"/sized/1048576"}));
     ASSERT_TRUE(at_limit) << failure_text(at_limit);
@@ -355,7 +355,7 @@ TEST_F(UpdateCheckServerTest, RedirectToPlainHttpCannotBeFollowed) {
     const std::string in_clear = "http://127.0.0.1:" + std::to_string(plain.port()) + "/good";
     auto routes_json = nlohmann::json::parse(routes);
     routes_json.push_back({{"path", "/to-http"}, {"redirect", in_clear}});
-    test::write_text_file(routes_path(), routes_json.dump());
+    test::write_file(routes_path(), routes_json.dump());
 
     EXPECT_EQ(failure_text(poll_update_check(checker_for({"/to-http"}))),
               "error following redirect for url (" + in_clear + ")");
@@ -373,7 +373,7 @@ TEST_F(UpdateCheckServerTest, FailedFollowUpOfANotModifiedAnswerIsAClientFailure
     auto with_unreachable = nlohmann::json::parse(routes);
     with_unreachable.push_back(
         {{"path", "/not-modified-to-unreachable"}, {"status", 304}, {"redirect", unreachable}});
-    test::write_text_file(routes_path(), with_unreachable.dump());
+    test::write_file(routes_path(), with_unreachable.dump());
 
     EXPECT_EQ(failure_text(poll_update_check(checker_for({"/not-modified-to-unreachable"}))),
               "error sending request for url (" + unreachable + ")");

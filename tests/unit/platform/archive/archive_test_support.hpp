@@ -3,6 +3,7 @@
 // Helpers for tests that build real zip archives: a scratch folder, files, and the real `zip`
 // tool or python3's zipfile module run as child processes.
 
+#include "support/files.hpp"
 #include "support/temporary_folder.hpp"
 
 #include <cstdint>
@@ -25,23 +26,6 @@ extern char** environ;
 namespace zelvo::test {
 
 using ScratchFolder = test::TemporaryFolder;
-
-inline void write_file(const std::filesystem::path& path, const std::string& content,
-                       mode_t mode = 0644) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << content;
-    ::chmod(path.c_str(), mode);
-}
-
-inline std::string read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline std::vector<std::uint8_t> read_bytes(const std::filesystem::path& path) {
-    const std::string text = read_file(path);
-    return {text.begin(), text.end()};
-}
 
 // Runs the program in the folder with its output discarded; answers its exit status.
 inline int run_program(const std::vector<std::string>& argv, const std::filesystem::path& folder) {

@@ -82,7 +82,7 @@ TEST(HttpClientBuildTest, ProxyMustBeAProxyAddress) {
 class HttpClientExchangeTest : public testing::Test {
 protected:
     void start(std::string_view routes, std::string_view certificate = "server") {
-        test::write_text_file(routes_path(), routes);
+        test::write_file(routes_path(), routes);
         server_.emplace(test::https_server_arguments(routes_path(), log_path(), certificate));
     }
 
@@ -285,7 +285,7 @@ TEST_F(HttpClientExchangeTest, BodyOfAFollowedRedirectIsNotPartOfTheAnswer) {
 TEST_F(HttpClientExchangeTest, RedirectFromHttpsToHttpCannotBeFollowed) {
     const TemporaryFolder plain_folder;
     const auto plain_routes = plain_folder.path() / "routes.json";
-    test::write_text_file(plain_routes, R"([{"path": "/final", "body": "in clear"}])");
+    test::write_file(plain_routes, R"([{"path": "/final", "body": "in clear"}])");
     const ReleaseServer plain({"--routes", plain_routes.string()});
     const std::string in_clear = "http://127.0.0.1:" + std::to_string(plain.port()) + "/final";
     start(nlohmann::json::array({{{"path", "/to-http"}, {"redirect", in_clear}},

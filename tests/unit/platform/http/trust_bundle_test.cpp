@@ -91,7 +91,7 @@ protected:
             "-subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout " +
             (folder / "own.key").string() + " -out " + (folder / "own.pem").string() +
             " 2>/dev/null");
-        test::write_text_file(folder / "routes.json", routes);
+        test::write_file(folder / "routes.json", routes);
         shared_->certified.emplace(
             test::https_server_arguments(folder / "routes.json", folder / "certified.log"));
         shared_->self_made.emplace(std::vector<std::string>{
