@@ -1,8 +1,7 @@
 #pragma once
 
-#include "update/installer/installer_file.hpp"
-#include "update/installer/installer_kind.hpp"
-#include "update/release_record.hpp"
+#include "update/installer/hand_off_request.hpp"
+#include "update/installer/placed_installer.hpp"
 #include "update/update_error.hpp"
 
 #include <cstdint>
@@ -13,14 +12,6 @@
 #include <string_view>
 
 namespace zelvo::update {
-
-// The installer to start: a setup program or an MSI package (never a zip archive), its path,
-// and for a written installer file the guard that would remove it.
-struct PlacedInstaller {
-    InstallerKind kind;
-    std::filesystem::path path;
-    std::optional<FileRemovalGuard> removal_guard;
-};
 
 // The text after the last dot of a file name; none when the name has no dot or its only dot is
 // its first character.
@@ -33,7 +24,7 @@ find_installer_in_folder(const std::filesystem::path& folder);
 
 // Judges the package and puts its installer into a new update folder: the package itself
 // written as an ".exe" or ".msi" file, or the entries of a zip archive extracted there.
-std::expected<PlacedInstaller, UpdateError> place_installer(const ReleaseRecord& record,
+std::expected<PlacedInstaller, UpdateError> place_installer(const HandOffRequest& request,
                                                             std::span<const std::uint8_t> package);
 
 } // namespace zelvo::update

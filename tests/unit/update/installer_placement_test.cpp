@@ -1,4 +1,5 @@
 #include "installer_test_support.hpp"
+#include "update/installer/installer_launch.hpp"
 #include "update/installer/installer_placement.hpp"
 
 #include <csignal>
@@ -25,7 +26,7 @@ protected:
     }
 
     std::expected<PlacedInstaller, UpdateError> place(const Bytes& package) const {
-        return place_installer(test::sample_release_record(), package);
+        return place_installer(hand_off_request(test::sample_release_record()), package);
     }
 };
 
