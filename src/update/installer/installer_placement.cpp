@@ -1,6 +1,7 @@
 #include "update/installer/installer_placement.hpp"
 
 #include "platform/archive/zip_extraction.hpp"
+#include "platform/os/owner_executable.hpp"
 #include "update/installer/installer_folder.hpp"
 
 #include <system_error>
@@ -38,6 +39,13 @@ std::expected<PlacedInstaller, UpdateError> extract_package(const HandOffRequest
     return find_installer_in_folder(*folder);
 }
 
+std::expected<PlacedInstaller, UpdateError> executable_setup_program(std::filesystem::path path) {
+    if (auto executable = make_owner_executable(path); !executable) {
+        return std::unexpected(UpdateError::io_failure(executable.error()));
+    }
+    return PlacedInstaller{InstallerKind::setup_program, std::move(path), std::nullopt};
+}
+
 } // namespace
 
 std::optional<std::string_view> file_name_extension(std::string_view name) {
@@ -65,8 +73,15 @@ find_installer_in_folder(const std::filesystem::path& folder) {
         if (extension != exe_extension && extension != msi_extension) {
             continue;
         }
+        const std::filesystem::file_status status = entries->symlink_status(error);
+        if (error) {
+            return std::unexpected(listing_failure(error, folder));
+        }
+        if (!std::filesystem::is_regular_file(status)) {
+            continue;
+        }
         if (extension == exe_extension) {
-            return PlacedInstaller{InstallerKind::setup_program, path, std::nullopt};
+            return executable_setup_program(path);
         }
         return PlacedInstaller{InstallerKind::msi_package, path, std::nullopt};
     }

@@ -17,8 +17,9 @@ namespace zelvo::update {
 // its first character.
 std::optional<std::string_view> file_name_extension(std::string_view name);
 
-// The first entry of the folder, in listing order, whose extension is exactly "exe" (a setup
-// program) or "msi" (an MSI package); sub-folders are not searched.
+// The first regular file of the folder, in listing order, whose extension is exactly "exe" (a
+// setup program) or "msi" (an MSI package); sub-folders, even one named like an installer, are
+// neither taken nor searched. A setup program found is made executable by its owner.
 std::expected<PlacedInstaller, UpdateError>
 find_installer_in_folder(const std::filesystem::path& folder);
 

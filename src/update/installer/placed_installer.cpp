@@ -1,5 +1,7 @@
 #include "update/installer/placed_installer.hpp"
 
+#include "platform/os/owner_executable.hpp"
+
 #include <string_view>
 #include <utility>
 
@@ -19,6 +21,11 @@ std::expected<PlacedInstaller, IoError> place_installer_file(const HandOffReques
     auto written = write_installer_file(request, package, extension);
     if (!written) {
         return std::unexpected(written.error());
+    }
+    if (kind == InstallerKind::setup_program) {
+        if (auto executable = make_owner_executable(written->path); !executable) {
+            return std::unexpected(executable.error());
+        }
     }
     return PlacedInstaller{kind, written->path, std::move(written->removal_guard)};
 }

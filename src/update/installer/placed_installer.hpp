@@ -22,7 +22,8 @@ struct PlacedInstaller {
 };
 
 // Writes a package of the kind `setup_program` or `msi_package` whole into a new update folder
-// as an ".exe" or ".msi" installer file.
+// as an ".exe" or ".msi" installer file. A setup program is then made executable by its owner,
+// so that the system can start it.
 std::expected<PlacedInstaller, IoError> place_installer_file(const HandOffRequest& request,
                                                              std::span<const std::uint8_t> package,
                                                              InstallerKind kind);
