@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 #include <optional>
+#include <regex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace zelvo::win32 {
 namespace {
@@ -77,6 +79,43 @@ TEST(WindowsInstaller, InstallsTheHandedOverPackagePassively) {
     EXPECT_EQ(package_value(L"LaunchAppArgs"), run_marker);
     EXPECT_EQ(package_value(L"AutoLaunchApp"), L"True");
     EXPECT_TRUE(fs::exists(program_files() / L"ZelvoTestPackage" / L"payload.txt"));
+    std::error_code still_in_use;
+    fs::remove_all(scratch, still_in_use);
+}
+
+// The whole hand-off: the probe writes the package into a new update folder of the temporary
+// folder (a blank in its path) and hands it to the MSI runner with its own arguments.
+TEST(WindowsInstaller, InstallsThePackageThatTheHandOffWrote) {
+    const fs::path scratch = test::make_scratch_folder(L"zelvo msi hand-off");
+    const test::ScopedEnvironmentVariable tmp(L"TMP", scratch.wstring());
+    const test::ScopedEnvironmentVariable temp(L"TEMP", scratch.wstring());
+    const fs::path built_package = test::test_program_folder() / L"test_package.msi";
+    const test::ScopedEnvironmentVariable package(L"ZELVO_HAND_OFF_PACKAGE",
+                                                  built_package.wstring());
+    forget_earlier_installation(built_package);
+
+    const std::wstring run_marker = L"--run-" + std::to_wstring(GetTickCount64());
+    const fs::path probe = test::test_program_folder() / L"hand_off_probe.exe";
+    EXPECT_EQ(test::run_command_line(L"\"" + probe.wstring() + L"\" " + run_marker, 60s), 0u);
+
+    const auto deadline = std::chrono::steady_clock::now() + install_limit;
+    while (package_value(L"LaunchAppArgs") != run_marker &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(200ms);
+    }
+    EXPECT_EQ(package_value(L"LaunchAppArgs"), run_marker);
+    EXPECT_EQ(package_value(L"AutoLaunchApp"), L"True");
+    EXPECT_TRUE(fs::exists(program_files() / L"ZelvoTestPackage" / L"payload.txt"));
+    // Windows Installer keeps files of its own in the temporary folder too.
+    const std::wregex update_folder(L"Zelvo-1\\.3\\.0-updater-[A-Za-z0-9]{6}");
+    std::vector<fs::path> written;
+    for (const auto& folder : fs::directory_iterator(scratch)) {
+        if (std::regex_match(folder.path().filename().wstring(), update_folder)) {
+            written.push_back(folder.path() / L"Zelvo-1.3.0-installer.msi");
+        }
+    }
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_TRUE(fs::exists(written.front()));
     std::error_code still_in_use;
     fs::remove_all(scratch, still_in_use);
 }

@@ -42,6 +42,28 @@ ScopedEnvironmentVariable::~ScopedEnvironmentVariable() {
     SetEnvironmentVariableW(name_.c_str(), previous_ ? previous_->c_str() : nullptr);
 }
 
+std::optional<unsigned long> run_command_line(std::wstring command_line,
+                                              std::chrono::seconds limit) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+        return std::nullopt;
+    }
+    CloseHandle(process.hThread);
+    const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(limit);
+    std::optional<unsigned long> status;
+    DWORD code = 0;
+    if (WaitForSingleObject(process.hProcess, static_cast<DWORD>(milliseconds.count())) ==
+            WAIT_OBJECT_0 &&
+        GetExitCodeProcess(process.hProcess, &code)) {
+        status = code;
+    }
+    CloseHandle(process.hProcess);
+    return status;
+}
+
 std::optional<std::wstring> wait_for_utf16_file(const std::filesystem::path& path,
                                                 std::chrono::seconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;

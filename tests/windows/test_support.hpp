@@ -31,6 +31,11 @@ private:
     std::optional<std::wstring> previous_;
 };
 
+// Starts the command line (the program first) and waits for its end; its exit status, or
+// nothing when it cannot be started or does not end in time.
+std::optional<unsigned long> run_command_line(std::wstring command_line,
+                                              std::chrono::seconds limit);
+
 // The UTF-16 contents of a file, once it exists; nothing if it does not appear in time.
 std::optional<std::wstring> wait_for_utf16_file(const std::filesystem::path& path,
                                                 std::chrono::seconds limit);

@@ -1,13 +1,9 @@
 #include "platform/archive/temporary_files.hpp"
 
+#include "platform/os/path_text.hpp"
 #include "platform/os/random_bytes.hpp"
 
 #include <array>
-#include <cerrno>
-#include <cstdint>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <system_error>
 
 namespace zelvo {
 namespace {
@@ -15,26 +11,11 @@ namespace {
 constexpr std::string_view name_alphabet =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr std::string_view too_many_temporary_files_text = "too many temporary files exist";
-constexpr mode_t folder_mode = 0700;
-constexpr mode_t file_mode = 0644;
 
 // The largest byte value below which every alphabet character is equally likely.
 constexpr unsigned unbiased_limit = 256 - 256 % name_alphabet.size();
 
 } // namespace
-
-std::expected<std::filesystem::path, IoError> system_temporary_folder() {
-    std::error_code error;
-    std::filesystem::path folder = std::filesystem::temp_directory_path(error);
-    if (error) {
-        return std::unexpected(io_error_from_errno(error.value()));
-    }
-    std::filesystem::path absolute = std::filesystem::absolute(folder, error);
-    if (error) {
-        return std::unexpected(io_error_from_errno(error.value(), folder.string()));
-    }
-    return absolute;
-}
 
 std::expected<std::string, IoError> random_name_suffix() {
     std::string suffix;
@@ -65,27 +46,19 @@ create_unique_folder(const std::filesystem::path& parent, std::string_view prefi
         }
         std::string name(prefix);
         name += *suffix;
-        std::filesystem::path folder = parent / name;
-        if (::mkdir(folder.c_str(), folder_mode) == 0) {
-            return folder;
+        std::filesystem::path folder = parent / path_from_text(name);
+        auto created = create_new_folder(folder);
+        if (!created) {
+            return std::unexpected(created.error());
         }
-        if (errno != EEXIST) {
-            return std::unexpected(io_error_from_errno(errno, folder.string()));
+        if (*created) {
+            return folder;
         }
     }
     return std::unexpected(
         io_error_with_path(io_error_with_message(IoErrorKind::already_exists,
                                                  std::string(too_many_temporary_files_text)),
-                           parent.string()));
-}
-
-std::expected<UniqueFd, IoError> create_new_file(const std::filesystem::path& path) {
-    const int fd =
-        ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, file_mode);
-    if (fd < 0) {
-        return std::unexpected(io_error_from_errno(errno, path.string()));
-    }
-    return UniqueFd(fd);
+                           path_text(parent)));
 }
 
 } // namespace zelvo

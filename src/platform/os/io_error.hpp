@@ -68,10 +68,16 @@ std::string_view describe_io_error_kind(IoErrorKind kind);
 // followed by " at path \"...\"" when the error names a path.
 std::string describe_io_error(const IoError& error);
 
+// The operating system's message for one of its error codes (an errno value on POSIX systems, a
+// GetLastError value on Windows).
+std::string os_error_message(int code);
+
 IoError io_error_of_kind(IoErrorKind kind);
-IoError io_error_from_errno(int code);
-IoError io_error_from_errno(int code, std::string path);
 IoError io_error_with_message(IoErrorKind kind, std::string message);
 IoError io_error_with_path(IoError error, std::string path);
+
+// POSIX systems: the error of an errno value, of its kind.
+IoError io_error_from_errno(int code);
+IoError io_error_from_errno(int code, std::string path);
 
 } // namespace zelvo

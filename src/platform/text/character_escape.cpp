@@ -1,10 +1,8 @@
 #include "platform/text/character_escape.hpp"
 
+#include "platform/text/quoted_text.hpp"
 #include "platform/text/utf8.hpp"
 
-#include <cstdint>
-#include <fmt/format.h>
-#include <iterator>
 #include <unicode/uchar.h>
 #include <utility>
 
@@ -12,26 +10,9 @@ namespace zelvo {
 namespace {
 
 constexpr char32_t space_character = U' ';
-constexpr std::string_view code_point_escape_template = "\\u{{{:x}}}";
 
-void append_code_point_escape(std::string& out, char32_t character) {
-    fmt::format_to(std::back_inserter(out), code_point_escape_template,
-                   static_cast<std::uint32_t>(character));
-}
-
-// General category Cc: the C0 controls, DEL and the C1 controls.
-bool is_control(char32_t character) {
-    return character < 0x20 || (character >= 0x7F && character <= 0x9F);
-}
-
-bool is_escaped(char32_t character, EscapedCharacters escaped) {
-    switch (escaped) {
-    case EscapedCharacters::controls:
-        return is_control(character);
-    case EscapedCharacters::not_printable:
-        return !is_printable(character);
-    }
-    std::unreachable();
+bool is_not_printable(char32_t character) {
+    return !is_printable(character);
 }
 
 } // namespace
@@ -64,41 +45,15 @@ void append_escaped_character(std::string& out, char32_t character) {
 }
 
 void append_quoted(std::string& out, std::string_view text, EscapedCharacters escaped) {
-    out += '"';
-    for (std::size_t at = 0; at < text.size();) {
-        const auto [character, length] = next_utf8_character(text, at);
-        const std::string_view raw = text.substr(at, length);
-        at += length;
-        if (!character) {
-            out += raw;
-            continue;
-        }
-        switch (*character) {
-        case U'"':
-            out += "\\\"";
-            continue;
-        case U'\\':
-            out += "\\\\";
-            continue;
-        case U'\t':
-            out += "\\t";
-            continue;
-        case U'\r':
-            out += "\\r";
-            continue;
-        case U'\n':
-            out += "\\n";
-            continue;
-        default:
-            break;
-        }
-        if (is_escaped(*character, escaped)) {
-            append_code_point_escape(out, *character);
-            continue;
-        }
-        out += raw;
+    switch (escaped) {
+    case EscapedCharacters::controls:
+        append_quoted_text(out, text, is_control_character);
+        return;
+    case EscapedCharacters::not_printable:
+        append_quoted_text(out, text, is_not_printable);
+        return;
     }
-    out += '"';
+    std::unreachable();
 }
 
 } // namespace zelvo

@@ -13,4 +13,7 @@ std::wstring to_utf16(std::string_view text);
 // UTF-16 text from the Windows API as UTF-8; nothing when it holds an unpaired surrogate.
 std::optional<std::string> to_utf8(std::wstring_view text);
 
+// UTF-16 text from the Windows API as UTF-8, each unpaired surrogate replaced by U+FFFD.
+std::string to_utf8_lossy(std::wstring_view text);
+
 } // namespace zelvo::win32

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "update/installer/installer_placement.hpp"
-#include "update/release_record.hpp"
+#include "update/installer/hand_off_request.hpp"
+#include "update/installer/placed_installer.hpp"
 
 #include <string>
 
@@ -14,9 +14,9 @@ struct InstallerCommand {
 };
 
 // The command that starts the placed installer: the setup program itself, or the MSI runner with
-// the quoted package path; the arguments follow the record's install mode, its launch arguments
+// the quoted package path; the arguments follow the request's install mode, its launch arguments
 // (without the program's own path) and its installer arguments, joined with single blanks.
-InstallerCommand build_installer_command(const ReleaseRecord& record,
+InstallerCommand build_installer_command(const HandOffRequest& request,
                                          const PlacedInstaller& installer);
 
 } // namespace zelvo::update

@@ -1,7 +1,7 @@
 #include "update/installer/installer_file.hpp"
 
 #include "platform/archive/temporary_files.hpp"
-#include "platform/os/unique_fd.hpp"
+#include "platform/os/path_text.hpp"
 #include "update/installer/installer_folder.hpp"
 
 #include <system_error>
@@ -21,28 +21,31 @@ FileRemovalGuard::~FileRemovalGuard() {
     }
 }
 
-std::expected<InstallerFile, IoError> write_installer_file(const ReleaseRecord& record,
+std::expected<InstallerFile, IoError> write_installer_file(const HandOffRequest& request,
                                                            std::span<const std::uint8_t> package,
                                                            std::string_view extension) {
-    auto folder = create_update_folder(record);
+    auto folder = create_update_folder(request);
     if (!folder) {
         return std::unexpected(folder.error());
     }
-    std::string name = record.app_name;
+    std::string name(request.app_name);
     name += name_separator;
-    name += record.version;
+    name += request.version;
     name += installer_suffix;
     name += extension;
-    std::filesystem::path path = *folder / name;
+    std::filesystem::path path = *folder / path_from_text(name);
     auto file = create_new_file(path);
     if (!file) {
         return std::unexpected(file.error());
     }
     InstallerFile installer{path, FileRemovalGuard(path)};
-    if (auto written = write_all(file->get(), package, path.string()); !written) {
+    const auto written = file->write_all(package);
+    // Closed before the guard may remove it: Windows does not remove a file that is open.
+    const auto closed = file->close();
+    if (!written) {
         return std::unexpected(written.error());
     }
-    if (auto closed = file->close(path.string()); !closed) {
+    if (!closed) {
         return std::unexpected(closed.error());
     }
     return installer;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/os/io_error.hpp"
-#include "update/release_record.hpp"
+#include "update/installer/hand_off_request.hpp"
 
 #include <cstdint>
 #include <expected>
@@ -37,7 +37,7 @@ struct InstallerFile {
 // Creates the update folder, then in it the new file `app_name`-`version`-installer with the
 // extension (".exe" or ".msi"), writes the whole package and closes the file. A file whose
 // writing fails is removed again; the folder stays.
-std::expected<InstallerFile, IoError> write_installer_file(const ReleaseRecord& record,
+std::expected<InstallerFile, IoError> write_installer_file(const HandOffRequest& request,
                                                            std::span<const std::uint8_t> package,
                                                            std::string_view extension);
 

@@ -12,14 +12,14 @@ constexpr std::string_view updater_infix = "-updater-";
 
 } // namespace
 
-std::expected<std::filesystem::path, IoError> create_update_folder(const ReleaseRecord& record) {
+std::expected<std::filesystem::path, IoError> create_update_folder(const HandOffRequest& request) {
     auto parent = system_temporary_folder();
     if (!parent) {
         return std::unexpected(parent.error());
     }
-    std::string prefix = record.app_name;
+    std::string prefix(request.app_name);
     prefix += name_separator;
-    prefix += record.version;
+    prefix += request.version;
     prefix += updater_infix;
     return create_unique_folder(*parent, prefix);
 }

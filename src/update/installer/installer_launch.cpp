@@ -1,28 +1,27 @@
 #include "update/installer/installer_launch.hpp"
 
-#include "platform/os/exit_process.hpp"
-#include "platform/os/process_launch.hpp"
 #include "update/installer/installer_command.hpp"
+#include "update/installer/installer_hand_over.hpp"
 #include "update/installer/installer_placement.hpp"
 
 namespace zelvo::update {
-namespace {
 
-constexpr int handed_over_status = 0;
-
-} // namespace
+HandOffRequest hand_off_request(const ReleaseRecord& record) {
+    return HandOffRequest{.app_name = record.app_name,
+                          .version = record.version,
+                          .install_mode = install_mode_of(record.updater_settings),
+                          .launch_arguments = record.launch_arguments,
+                          .installer_arguments = record.installer_arguments,
+                          .before_exit_hook = record.before_exit_hook};
+}
 
 UpdateError launch_installer(const ReleaseRecord& record, std::span<const std::uint8_t> package) {
-    auto installer = place_installer(record, package);
+    const HandOffRequest request = hand_off_request(record);
+    auto installer = place_installer(request, package);
     if (!installer) {
         return installer.error();
     }
-    const InstallerCommand command = build_installer_command(record, *installer);
-    if (record.before_exit_hook) {
-        record.before_exit_hook();
-    }
-    shell_open(command.file, command.parameters);
-    exit_process(handed_over_status);
+    hand_over(request, build_installer_command(request, *installer));
 }
 
 } // namespace zelvo::update

@@ -1,6 +1,7 @@
 #include "update/installer/installer_placement.hpp"
 
 #include "platform/archive/zip_extraction.hpp"
+#include "platform/os/owner_executable.hpp"
 #include "update/installer/installer_folder.hpp"
 
 #include <system_error>
@@ -11,27 +12,24 @@ namespace {
 
 constexpr std::string_view exe_extension = "exe";
 constexpr std::string_view msi_extension = "msi";
-constexpr std::string_view exe_file_extension = ".exe";
-constexpr std::string_view msi_file_extension = ".msi";
 
 UpdateError listing_failure(const std::error_code& error, const std::filesystem::path& folder) {
     return UpdateError::io_failure(io_error_from_errno(error.value(), folder.string()));
 }
 
-std::expected<PlacedInstaller, UpdateError> write_package(const ReleaseRecord& record,
+std::expected<PlacedInstaller, UpdateError> write_package(const HandOffRequest& request,
                                                           std::span<const std::uint8_t> package,
-                                                          InstallerKind kind,
-                                                          std::string_view extension) {
-    auto written = write_installer_file(record, package, extension);
-    if (!written) {
-        return std::unexpected(UpdateError::io_failure(written.error()));
+                                                          InstallerKind kind) {
+    auto placed = place_installer_file(request, package, kind);
+    if (!placed) {
+        return std::unexpected(UpdateError::io_failure(placed.error()));
     }
-    return PlacedInstaller{kind, written->path, std::move(written->removal_guard)};
+    return *std::move(placed);
 }
 
-std::expected<PlacedInstaller, UpdateError> extract_package(const ReleaseRecord& record,
+std::expected<PlacedInstaller, UpdateError> extract_package(const HandOffRequest& request,
                                                             std::span<const std::uint8_t> package) {
-    auto folder = create_update_folder(record);
+    auto folder = create_update_folder(request);
     if (!folder) {
         return std::unexpected(UpdateError::io_failure(folder.error()));
     }
@@ -39,6 +37,13 @@ std::expected<PlacedInstaller, UpdateError> extract_package(const ReleaseRecord&
         return std::unexpected(UpdateError::archive_failure(extracted.error()));
     }
     return find_installer_in_folder(*folder);
+}
+
+std::expected<PlacedInstaller, UpdateError> executable_setup_program(std::filesystem::path path) {
+    if (auto executable = make_owner_executable(path); !executable) {
+        return std::unexpected(UpdateError::io_failure(executable.error()));
+    }
+    return PlacedInstaller{InstallerKind::setup_program, std::move(path), std::nullopt};
 }
 
 } // namespace
@@ -65,12 +70,20 @@ find_installer_in_folder(const std::filesystem::path& folder) {
         const std::filesystem::path& path = entries->path();
         const std::string name = path.filename().string();
         const auto extension = file_name_extension(name);
+        if (extension != exe_extension && extension != msi_extension) {
+            continue;
+        }
+        const std::filesystem::file_status status = entries->symlink_status(error);
+        if (error) {
+            return std::unexpected(listing_failure(error, folder));
+        }
+        if (!std::filesystem::is_regular_file(status)) {
+            continue;
+        }
         if (extension == exe_extension) {
-            return PlacedInstaller{InstallerKind::setup_program, path, std::nullopt};
+            return executable_setup_program(path);
         }
-        if (extension == msi_extension) {
-            return PlacedInstaller{InstallerKind::msi_package, path, std::nullopt};
-        }
+        return PlacedInstaller{InstallerKind::msi_package, path, std::nullopt};
     }
     if (error) {
         return std::unexpected(listing_failure(error, folder));
@@ -78,21 +91,16 @@ find_installer_in_folder(const std::filesystem::path& folder) {
     return std::unexpected(UpdateError::archive_lacks_binary());
 }
 
-std::expected<PlacedInstaller, UpdateError> place_installer(const ReleaseRecord& record,
+std::expected<PlacedInstaller, UpdateError> place_installer(const HandOffRequest& request,
                                                             std::span<const std::uint8_t> package) {
     const auto kind = judge_installer_kind(package);
     if (!kind) {
         return std::unexpected(UpdateError::unrecognised_payload_format());
     }
-    switch (*kind) {
-    case InstallerKind::setup_program:
-        return write_package(record, package, *kind, exe_file_extension);
-    case InstallerKind::msi_package:
-        return write_package(record, package, *kind, msi_file_extension);
-    case InstallerKind::zip_archive:
-        return extract_package(record, package);
+    if (*kind == InstallerKind::zip_archive) {
+        return extract_package(request, package);
     }
-    std::unreachable();
+    return write_package(request, package, *kind);
 }
 
 } // namespace zelvo::update

@@ -1,5 +1,6 @@
 #include "installer_test_support.hpp"
 #include "update/installer/installer_command.hpp"
+#include "update/installer/installer_launch.hpp"
 
 namespace zelvo::update {
 namespace {
@@ -10,7 +11,7 @@ TEST(InstallerCommandTest, StartsASetupProgramWithModeMarkersAndQuotedLaunchArgu
     record.installer_arguments = {"/NCRC"};
     const PlacedInstaller installer{InstallerKind::setup_program, "/tmp/u/setup.exe", {}};
 
-    const InstallerCommand command = build_installer_command(record, installer);
+    const InstallerCommand command = build_installer_command(hand_off_request(record), installer);
 
     EXPECT_EQ(command.file, "/tmp/u/setup.exe");
     EXPECT_EQ(command.parameters, "/P /R /UPDATE /ARGS \"a b\" \"--page=/x\" /NCRC");
@@ -22,7 +23,7 @@ TEST(InstallerCommandTest, StartsWindowsInstallerWithTheQuotedPackageInTheConfig
     record.updater_settings.windows = WindowsUpdateOptions{{}, InstallMode::quiet};
     const PlacedInstaller installer{InstallerKind::msi_package, "/tmp/u/Zelvo.msi", {}};
 
-    const InstallerCommand command = build_installer_command(record, installer);
+    const InstallerCommand command = build_installer_command(hand_off_request(record), installer);
 
     EXPECT_EQ(command.file, "msiexec.exe");
     EXPECT_EQ(command.parameters, "/i \"/tmp/u/Zelvo.msi\" /quiet /promptrestart "
@@ -34,7 +35,8 @@ TEST(InstallerCommandTest, ARecordWithoutArgumentsPassesNoLaunchArguments) {
     record.launch_arguments.clear();
     const PlacedInstaller installer{InstallerKind::setup_program, "/tmp/u/setup.exe", {}};
 
-    EXPECT_EQ(build_installer_command(record, installer).parameters, "/P /R /UPDATE /ARGS");
+    EXPECT_EQ(build_installer_command(hand_off_request(record), installer).parameters,
+              "/P /R /UPDATE /ARGS");
 }
 
 } // namespace

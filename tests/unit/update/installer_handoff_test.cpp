@@ -97,6 +97,20 @@ TEST_F(InstallerHandoffTest, StartsTheZippedSetupProgramWithItsArgumentsAndExits
     EXPECT_EQ(split_at_nul(test::read_file(folder / "recorded-arguments")), expected);
 }
 
+TEST_F(InstallerHandoffTest, StartsASetupProgramZippedWithoutUnixModes) {
+    test::write_file(input() / "setup.exe", recording_setup_program, 0644);
+    const auto package =
+        test::without_unix_modes(test::zip_with_tool(input(), {"-0"}, {"setup.exe"}));
+    ReleaseRecord record = record_with_hook();
+    record.launch_arguments = {"/opt/zelvo/zelvo", "--restarted", "a b"};
+
+    const HandOff result = hand_off(record, package);
+
+    EXPECT_EQ(result.exit_status, 0);
+    const Texts expected = {"/P", "/R", "/UPDATE", "/ARGS", "--restarted", "a b"};
+    EXPECT_EQ(split_at_nul(test::read_file(only_update_folder() / "recorded-arguments")), expected);
+}
+
 TEST_F(InstallerHandoffTest, ALaunchThatFailsStillExitsWithZeroAndLeavesTheInstaller) {
     const std::vector<std::uint8_t> package = {0x4D, 0x5A, 0x90, 0x00};
 

@@ -1,4 +1,5 @@
 #include "installer_test_support.hpp"
+#include "update/installer/installer_launch.hpp"
 #include "update/installer/installer_placement.hpp"
 
 #include <csignal>
@@ -25,7 +26,7 @@ protected:
     }
 
     std::expected<PlacedInstaller, UpdateError> place(const Bytes& package) const {
-        return place_installer(test::sample_release_record(), package);
+        return place_installer(hand_off_request(test::sample_release_record()), package);
     }
 };
 
@@ -159,6 +160,45 @@ TEST_F(InstallerPlacementTest, ADamagedArchiveLeavesAnEmptyUpdateFolder) {
     EXPECT_EQ(placed.error().kind(), UpdateErrorKind::archive_failure);
     EXPECT_TRUE(describe_update_error(placed.error()).starts_with("invalid Zip archive: "));
     EXPECT_TRUE(fs::is_empty(only_update_folder()));
+}
+
+TEST_F(InstallerPlacementTest, AFolderNamedLikeAnInstallerIsNeverTaken) {
+    fs::create_directories(input() / "setup.exe");
+    test::write_file(input() / "setup.exe" / "inner.txt", "inside");
+    const auto lacking = place(test::zip_with_tool(input(), {"-0", "-r"}, {"setup.exe"}));
+    ASSERT_FALSE(lacking.has_value());
+    EXPECT_EQ(lacking.error().kind(), UpdateErrorKind::archive_lacks_binary);
+
+    fs::remove_all(temporary_folder());
+    fs::create_directories(temporary_folder());
+    test::write_file(input() / "Zelvo.msi", "msi");
+    const auto placed =
+        place(test::zip_with_tool(input(), {"-0", "-r"}, {"setup.exe", "Zelvo.msi"}));
+    ASSERT_TRUE(placed.has_value()) << describe_update_error(placed.error());
+    EXPECT_EQ(placed->kind, InstallerKind::msi_package);
+    EXPECT_EQ(placed->path, only_update_folder() / "Zelvo.msi");
+}
+
+TEST_F(InstallerPlacementTest, TheSetupProgramToStartIsExecutableByItsOwner) {
+    test::write_file(input() / "setup.exe", "installer", 0644);
+    struct Case {
+        const char* what;
+        Bytes package;
+    };
+    const Case cases[] = {
+        {"written whole", {0x4D, 0x5A, 0x90, 0x00}},
+        {"zipped by a Windows tool",
+         test::without_unix_modes(test::zip_with_tool(input(), {"-0"}, {"setup.exe"}))},
+        {"zipped with mode 0644", test::zip_with_tool(input(), {"-0"}, {"setup.exe"})},
+    };
+    for (const auto& [what, package] : cases) {
+        const auto placed = place(package);
+        ASSERT_TRUE(placed.has_value()) << what << ": " << describe_update_error(placed.error());
+        EXPECT_EQ(placed->kind, InstallerKind::setup_program) << what;
+        const fs::perms permissions = fs::symlink_status(placed->path).permissions();
+        EXPECT_NE(permissions & fs::perms::owner_exec, fs::perms::none) << what;
+        EXPECT_NE(permissions & fs::perms::owner_read, fs::perms::none) << what;
+    }
 }
 
 TEST(FileNameExtensionTest, TakesTheTextAfterTheLastDot) {

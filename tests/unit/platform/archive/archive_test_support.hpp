@@ -6,6 +6,7 @@
 #include "support/files.hpp"
 #include "support/temporary_folder.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
@@ -96,6 +97,32 @@ with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_STORED) as archive:
         throw std::runtime_error("python3 zipfile failed");
     }
     return read_bytes(archive);
+}
+
+// The archive with every central-directory entry marked as made by MS-DOS and carrying only the
+// DOS archive attribute, as zip tools on Windows write them: no Unix modes at all.
+inline std::vector<std::uint8_t> without_unix_modes(std::vector<std::uint8_t> archive) {
+    const auto read16 = [&](std::size_t at) {
+        return static_cast<std::size_t>(archive.at(at) | archive.at(at + 1) << 8);
+    };
+    const auto read32 = [&](std::size_t at) { return read16(at) | read16(at + 2) << 16; };
+    constexpr std::size_t end_record_size = 22;
+    const std::size_t end = archive.size() - end_record_size;
+    if (read32(end) != 0x06054b50) {
+        throw std::runtime_error("an archive comment is not expected here");
+    }
+    std::size_t at = read32(end + 16);
+    for (std::size_t entry = 0, count = read16(end + 10); entry < count; ++entry) {
+        if (read32(at) != 0x02014b50) {
+            throw std::runtime_error("central directory entry expected");
+        }
+        archive.at(at + 5) = 0; // "version made by": host system MS-DOS
+        const std::uint8_t dos_archive_attribute[] = {0x20, 0, 0, 0};
+        std::copy(std::begin(dos_archive_attribute), std::end(dos_archive_attribute),
+                  archive.begin() + static_cast<std::ptrdiff_t>(at + 38));
+        at += 46 + read16(at + 28) + read16(at + 30) + read16(at + 32);
+    }
+    return archive;
 }
 
 // The names in the folder, one level deep, in listing order.
