@@ -1,5 +1,6 @@
 #include "platform/gtk/window_host.hpp"
 
+#include "platform/gtk/download_guard.hpp"
 #include "platform/gtk/page_message.hpp"
 #include "platform/gtk/page_transport.hpp"
 #include "platform/gtk/web_data.hpp"
@@ -207,6 +208,7 @@ GtkWindowHost::create_window(const WindowDefinition& definition) {
     }
 
     WebKitWebContext* context = web_context_for(definition, app_.context().settings.app_id);
+    guard_downloads(context);
     WebKitUserContentManager* content = make_content_manager(app_.page_scripts());
     auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
                                               "user-content-manager", content, nullptr));
