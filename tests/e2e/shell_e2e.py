@@ -387,6 +387,119 @@ def run_script_heavy_case(args):
         check(status == 0, "closing the window ends the process with status 0")
 
 
+def web_processes(shell):
+    """The web content processes among the shell's descendants."""
+    parents = {}
+    names = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % entry) as stat:
+                text = stat.read()
+        except OSError:
+            continue
+        names[int(entry)] = text[text.index("(") + 1:text.rindex(")")]
+        parents[int(entry)] = int(text[text.rindex(")") + 2:].split()[1])
+
+    def descends(pid):
+        while pid > 1:
+            pid = parents.get(pid, 0)
+            if pid == shell.pid:
+                return True
+        return False
+    return [pid for pid, name in names.items() if name.startswith("WebKitWebProces") and descends(pid)]
+
+
+def counted_page(script_of_load):
+    """A start page that counts its loads; script_of_load(n) is the script of the nth load."""
+    loads = []
+
+    def listings(query):
+        loads.append(time.monotonic())
+        return Reply(script_page(script_of_load(len(loads))))
+    return listings, loads
+
+
+# A page that posts its load number and then a tick every half second; its first load leads the
+# top document or a frame to an address whose server redirects it to a local file.
+TICKING_SCRIPT = r"""
+(function () {
+  const load = %(load)d;
+  const post = (result) => fetch("/results", { method: "POST", body: JSON.stringify(result) });
+  post({ load: load });
+  let tick = 0;
+  setInterval(() => post({ load: load, tick: ++tick }), 500);
+  if (load === 1) { setTimeout(() => { %(redirect)s }, 300); }
+})();
+"""
+REDIRECTS = {
+    "the page": 'location.href = "/to-file";',
+    "a frame of the page": 'const frame = document.createElement("iframe"); '
+                           'frame.src = "/to-file"; document.body.appendChild(frame);',
+}
+FILE_REDIRECT = Reply(status=302, headers={"Location": "file:///etc/passwd"})
+
+
+def run_redirect_to_file_case(args):
+    for what, redirect in REDIRECTS.items():
+        listings, loads = counted_page(lambda load: TICKING_SCRIPT % {"load": load,
+                                                                       "redirect": redirect})
+        redirected = threading.Event()
+
+        def to_file(query):
+            redirected.set()
+            return FILE_REDIRECT
+        with RunningShell(args.shell, {"/listings": listings, "/to-file": to_file}) as shell:
+            check(next_result(shell.server, shell.process) == {"load": 1}, "the page loaded")
+            check(redirected.wait(RESULT_DEADLINE), "%s followed a redirect to file:" % what)
+            time.sleep(2)
+            while not shell.server.results.empty():
+                shell.server.results.get()
+            later = next_result(shell.server, shell.process)
+            check("tick" in later, "the page's timers run after %s followed the redirect "
+                  "(load %d of %d)" % (what, later["load"], len(loads)))
+            status, _ = shell.close_window(args)
+            check(status == 0, "closing the window ends the process with status 0")
+
+
+# What the shell allows: this many reloads of the start address within a minute after its web
+# content process ended.
+RELOADS_PER_MINUTE = 3
+RELOAD_DEADLINE = 10.0
+QUIET_AFTER_BOUND = 15.0
+LOAD_SCRIPT = 'fetch("/results", { method: "POST", body: JSON.stringify({ load: %d }) });'
+
+
+def run_web_process_killed_case(args):
+    """The test ends the page's web content process each time the page has loaded."""
+    listings, loads = counted_page(lambda load: LOAD_SCRIPT % load)
+    with RunningShell(args.shell, {"/listings": listings}) as shell:
+        check(next_result(shell.server, shell.process) == {"load": 1}, "the page loaded")
+        killed = 0
+        last_change = time.monotonic()
+        while time.monotonic() - last_change < QUIET_AFTER_BOUND:
+            if shell.process.poll() is not None:
+                shell_ended(shell, "while its web processes were being killed")
+            if killed < len(loads):
+                for pid in web_processes(shell.process):
+                    os.kill(pid, signal.SIGKILL)
+                killed = len(loads)
+                last_change = time.monotonic()
+                if len(loads) <= RELOADS_PER_MINUTE:
+                    result = next_result(shell.server, shell.process)
+                    check(result == {"load": killed + 1} and
+                          time.monotonic() - last_change < RELOAD_DEADLINE,
+                          "the start page was loaded again after its web process was killed")
+                    continue
+            time.sleep(0.1)
+        check(len(loads) == 1 + RELOADS_PER_MINUTE,
+              "the start page was loaded %d times in all, at most %d more than once a minute"
+              % (len(loads), RELOADS_PER_MINUTE))
+        status, _ = shell.close_window(args)
+        check(status == 0, "closing the window ends the process with status 0")
+
+
 # A page that starts downloads by itself, one per command of the test: a blob under a name of its
 # choice, or a hidden frame whose answer is an attachment.
 DOWNLOADING_SCRIPT = r"""
@@ -672,6 +785,10 @@ def main():
         run_stack_overflow_case(args)
     elif args.case == "loader-quiet":
         run_loader_quiet_case(args)
+    elif args.case == "redirect-to-file":
+        run_redirect_to_file_case(args)
+    elif args.case == "web-process-killed":
+        run_web_process_killed_case(args)
     elif args.case == "downloads":
         run_downloads_case(args)
     elif args.case.startswith("fault-"):

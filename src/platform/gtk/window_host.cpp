@@ -4,6 +4,7 @@
 #include "platform/gtk/page_message.hpp"
 #include "platform/gtk/page_transport.hpp"
 #include "platform/gtk/web_data.hpp"
+#include "platform/gtk/web_process_watch.hpp"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -214,6 +215,7 @@ GtkWindowHost::create_window(const WindowDefinition& definition) {
                                               "user-content-manager", content, nullptr));
     g_object_unref(context);
     apply_webview_settings(view, definition);
+    reload_when_web_process_ends(view, start.uri);
 
     auto& entry = *entries_.emplace_back(
         std::make_unique<Entry>(Entry{this, definition.label, GTK_WIDGET(window), view}));
