@@ -3,8 +3,9 @@ cases and the start-up benchmark.
 
 It serves pages by path (the query is ignored): bytes are an HTML page; a function is called in
 the request's own thread with the query (each name with its first value) and its bytes are a
-plain-text answer. What a page posts to /results is read as JSON and put on the results queue.
-Other targets get 404; no answer may be cached.
+plain-text answer; a Reply, given or returned by a function, is answered as it says. What a page
+posts to /results is read as JSON and put on the results queue. Other targets get 404; no answer
+may be cached.
 """
 import http.server
 import json
@@ -14,6 +15,16 @@ import urllib.parse
 
 PAGE_PORT = 27810
 RESULTS_PATH = "/results"
+
+
+class Reply:
+    """An answer with a status, headers and a body of its own."""
+
+    def __init__(self, body=b"", content_type="text/html; charset=utf-8", status=200, headers=None):
+        self.body = body
+        self.content_type = content_type
+        self.status = status
+        self.headers = headers or {}
 
 
 class PageServer(http.server.ThreadingHTTPServer):
@@ -37,11 +48,15 @@ class PageHandler(http.server.BaseHTTPRequestHandler):
         page = self.server.pages.get(target.path)
         if page is None:
             self.send_error(404)
-        elif callable(page):
+            return
+        if callable(page):
             query = urllib.parse.parse_qs(target.query)
-            self.answer(page({name: values[0] for name, values in query.items()}), "text/plain")
-        else:
-            self.answer(page, "text/html; charset=utf-8")
+            page = page({name: values[0] for name, values in query.items()})
+            if not isinstance(page, Reply):
+                page = Reply(page, "text/plain")
+        elif not isinstance(page, Reply):
+            page = Reply(page)
+        self.answer(page.body, page.content_type, page.status, page.headers)
 
     def do_POST(self):
         if self.path != RESULTS_PATH:
@@ -52,9 +67,11 @@ class PageHandler(http.server.BaseHTTPRequestHandler):
         self.send_response(204)
         self.end_headers()
 
-    def answer(self, body, content_type):
-        self.send_response(200)
+    def answer(self, body, content_type, status=200, headers=None):
+        self.send_response(status)
         self.send_header("Content-Type", content_type)
+        for name, value in (headers or {}).items():
+            self.send_header(name, value)
         self.send_header("Content-Length", str(len(body)))
         self.send_header("Cache-Control", "no-store")
         self.end_headers()

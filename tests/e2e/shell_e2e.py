@@ -18,7 +18,7 @@ import tempfile
 import threading
 import time
 
-from page_server import PAGE_PORT, PageServer
+from page_server import PAGE_PORT, PageServer, Reply
 
 RESULT_DEADLINE = 90.0
 
@@ -387,6 +387,271 @@ def run_script_heavy_case(args):
         check(status == 0, "closing the window ends the process with status 0")
 
 
+def web_processes(shell):
+    """The web content processes among the shell's descendants."""
+    parents = {}
+    names = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % entry) as stat:
+                text = stat.read()
+        except OSError:
+            continue
+        names[int(entry)] = text[text.index("(") + 1:text.rindex(")")]
+        parents[int(entry)] = int(text[text.rindex(")") + 2:].split()[1])
+
+    def descends(pid):
+        while pid > 1:
+            pid = parents.get(pid, 0)
+            if pid == shell.pid:
+                return True
+        return False
+    return [pid for pid, name in names.items() if name.startswith("WebKitWebProces") and descends(pid)]
+
+
+def counted_page(script_of_load):
+    """A start page that counts its loads; script_of_load(n) is the script of the nth load."""
+    loads = []
+
+    def listings(query):
+        loads.append(time.monotonic())
+        return Reply(script_page(script_of_load(len(loads))))
+    return listings, loads
+
+
+# A page that posts its load number and then a tick every half second; its first load leads the
+# top document or a frame to an address whose server redirects it to a local file.
+TICKING_SCRIPT = r"""
+(function () {
+  const load = %(load)d;
+  const post = (result) => fetch("/results", { method: "POST", body: JSON.stringify(result) });
+  post({ load: load });
+  let tick = 0;
+  setInterval(() => post({ load: load, tick: ++tick }), 500);
+  if (load === 1) { setTimeout(() => { %(redirect)s }, 300); }
+})();
+"""
+REDIRECTS = {
+    "the page": 'location.href = "/to-file";',
+    "a frame of the page": 'const frame = document.createElement("iframe"); '
+                           'frame.src = "/to-file"; document.body.appendChild(frame);',
+}
+FILE_REDIRECT = Reply(status=302, headers={"Location": "file:///etc/passwd"})
+
+
+def run_redirect_to_file_case(args):
+    for what, redirect in REDIRECTS.items():
+        listings, loads = counted_page(lambda load: TICKING_SCRIPT % {"load": load,
+                                                                       "redirect": redirect})
+        redirected = threading.Event()
+
+        def to_file(query):
+            redirected.set()
+            return FILE_REDIRECT
+        with RunningShell(args.shell, {"/listings": listings, "/to-file": to_file}) as shell:
+            check(next_result(shell.server, shell.process) == {"load": 1}, "the page loaded")
+            check(redirected.wait(RESULT_DEADLINE), "%s followed a redirect to file:" % what)
+            time.sleep(2)
+            while not shell.server.results.empty():
+                shell.server.results.get()
+            later = next_result(shell.server, shell.process)
+            check("tick" in later, "the page's timers run after %s followed the redirect "
+                  "(load %d of %d)" % (what, later["load"], len(loads)))
+            status, _ = shell.close_window(args)
+            check(status == 0, "closing the window ends the process with status 0")
+
+
+# What the shell allows: this many reloads of the start address within a minute after its web
+# content process ended.
+RELOADS_PER_MINUTE = 3
+RELOAD_DEADLINE = 10.0
+QUIET_AFTER_BOUND = 15.0
+LOAD_SCRIPT = 'fetch("/results", { method: "POST", body: JSON.stringify({ load: %d }) });'
+
+
+def run_web_process_killed_case(args):
+    """The test ends the page's web content process each time the page has loaded."""
+    listings, loads = counted_page(lambda load: LOAD_SCRIPT % load)
+    with RunningShell(args.shell, {"/listings": listings}) as shell:
+        check(next_result(shell.server, shell.process) == {"load": 1}, "the page loaded")
+        killed = 0
+        last_change = time.monotonic()
+        while time.monotonic() - last_change < QUIET_AFTER_BOUND:
+            if shell.process.poll() is not None:
+                shell_ended(shell, "while its web processes were being killed")
+            if killed < len(loads):
+                for pid in web_processes(shell.process):
+                    os.kill(pid, signal.SIGKILL)
+                killed = len(loads)
+                last_change = time.monotonic()
+                if len(loads) <= RELOADS_PER_MINUTE:
+                    result = next_result(shell.server, shell.process)
+                    check(result == {"load": killed + 1} and
+                          time.monotonic() - last_change < RELOAD_DEADLINE,
+                          "the start page was loaded again after its web process was killed")
+                    continue
+            time.sleep(0.1)
+        check(len(loads) == 1 + RELOADS_PER_MINUTE,
+              "the start page was loaded %d times in all, at most %d more than once a minute"
+              % (len(loads), RELOADS_PER_MINUTE))
+        status, _ = shell.close_window(args)
+        check(status == 0, "closing the window ends the process with status 0")
+
+
+# A page that starts downloads by itself, one per command of the test: a blob under a name of its
+# choice, or a hidden frame whose answer is an attachment.
+DOWNLOADING_SCRIPT = r"""
+(async function () {
+  await fetch("/results", { method: "POST", body: JSON.stringify({ ready: true }) });
+  for (;;) {
+    const command = await (await fetch("/command")).text();
+    const [kind, name, text] = command.split(" ");
+    if (kind === "blob") {
+      const link = document.createElement("a");
+      link.href = URL.createObjectURL(new Blob([text]));
+      link.download = name;
+      document.body.appendChild(link);
+      link.click();
+    } else if (kind === "attachment") {
+      const frame = document.createElement("iframe");
+      frame.style.display = "none";
+      frame.src = "/attachment";
+      document.body.appendChild(frame);
+    }
+  }
+})();
+"""
+SAVE_DIALOG_TITLE = "Save File"
+ATTACHMENT_NAME = "report.txt"
+ATTACHMENT_TEXT = b"the attachment's text\n" * 1000
+EXISTING_TEXT = b"the user's own text\n"
+DIALOG_QUIET = 3.0
+WEB_DATA_FOLDERS = ("data", "cache", "config")
+
+
+def files_under(folder, skipped=()):
+    """Each file below folder by its relative path, with its content."""
+    found = {}
+    for root, folders, names in os.walk(folder):
+        if root == folder:
+            folders[:] = [name for name in folders if name not in skipped]
+        for name in names:
+            path = os.path.join(root, name)
+            with open(path, "rb") as content:
+                found[os.path.relpath(path, folder)] = content.read()
+    return found
+
+
+def save_dialogs():
+    return subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
+                           "^%s$" % SAVE_DIALOG_TITLE], capture_output=True, text=True).stdout.split()
+
+
+def visible_windows():
+    return set(subprocess.run(["xdotool", "search", "--onlyvisible", "--name", ".*"],
+                              capture_output=True, text=True).stdout.split())
+
+
+def wait_for(condition, what, shell):
+    deadline = time.monotonic() + RESULT_DEADLINE
+    while time.monotonic() < deadline:
+        value = condition()
+        if value:
+            return value
+        if shell.poll() is not None:
+            shell_ended(shell, "while waiting for " + what)
+        time.sleep(0.1)
+    fail("gave up waiting for " + what)
+
+
+def keys(window, *sequence):
+    subprocess.run(["xdotool", "windowfocus", "--sync", window] + list(sequence), check=True)
+
+
+def run_downloads_case(args):
+    commands = queue.Queue()
+    attachment_asked = threading.Event()
+
+    def next_command(query):
+        try:
+            return commands.get(timeout=1).encode()
+        except queue.Empty:
+            return b""
+
+    def attachment(query):
+        attachment_asked.set()
+        return Reply(ATTACHMENT_TEXT, "application/octet-stream",
+                     headers={"Content-Disposition": 'attachment; filename="%s"' % ATTACHMENT_NAME})
+    pages = {"/listings": script_page(DOWNLOADING_SCRIPT), "/command": next_command,
+             "/attachment": attachment}
+    with RunningShell(args.shell, pages) as shell, tempfile.TemporaryDirectory() as elsewhere:
+        home = shell.home.name
+        with open(os.path.join(home, "existing.txt"), "wb") as existing:
+            existing.write(EXISTING_TEXT)
+        expected = {"home": files_under(home, WEB_DATA_FOLDERS), "elsewhere": {}}
+        check(next_result(shell.server, shell.process) == {"ready": True}, "the page loaded")
+
+        def unchanged(what):
+            check(files_under(home, WEB_DATA_FOLDERS) == expected["home"] and
+                  files_under(elsewhere) == expected["elsewhere"],
+                  "no file was written or changed " + what)
+
+        def wait_written(what):
+            wait_for(lambda: files_under(home, WEB_DATA_FOLDERS) == expected["home"] and
+                     files_under(elsewhere) == expected["elsewhere"], what, shell.process)
+            print("ok: " + what)
+
+        def dialog_for(command):
+            commands.put(command)
+            return wait_for(save_dialogs, "a save dialog for %r" % command, shell.process)[0]
+
+        def answer_and_wait_closed(dialog, key):
+            keys(dialog, "key", key)
+            wait_for(lambda: not save_dialogs(), "the save dialog to close", shell.process)
+
+        dialog = dialog_for("blob existing.txt the-page's-text")
+        time.sleep(1)
+        unchanged("while the save dialog is open")
+        commands.put("blob run.desktop [Desktop Entry]")
+        commands.put("attachment")
+        check(attachment_asked.wait(RESULT_DEADLINE), "the page asked for an attachment")
+        time.sleep(DIALOG_QUIET)
+        check(save_dialogs() == [dialog], "downloads started meanwhile open no second dialog")
+        unchanged("by the downloads started while the save dialog is open")
+        answer_and_wait_closed(dialog, "Escape")
+        deadline = time.monotonic() + DIALOG_QUIET
+        while time.monotonic() < deadline:
+            if save_dialogs():
+                fail("a save dialog opened for a download started while the first was open")
+            time.sleep(0.1)
+        unchanged("when the save dialog is cancelled")
+
+        dialog = dialog_for("attachment")
+        chosen = os.path.join(elsewhere, "chosen.txt")
+        keys(dialog, "key", "ctrl+a", "type", "--delay", "20", chosen)
+        keys(dialog, "key", "Return")
+        expected["elsewhere"] = {"chosen.txt": ATTACHMENT_TEXT}
+        wait_written("choosing a place writes exactly that file")
+
+        dialog = dialog_for("blob existing.txt the-page's-text")
+        shown = visible_windows()
+        keys(dialog, "key", "Return")
+        question = wait_for(lambda: visible_windows() - shown, "the question whether to replace",
+                            shell.process)
+        time.sleep(1)
+        unchanged("while the question whether to replace the file is open")
+        keys(sorted(question)[0], "key", "Return")
+        expected["home"]["existing.txt"] = b"the-page's-text"
+        wait_written("the existing file is replaced once the user agreed")
+
+        answer_and_wait_closed(dialog_for("blob run.desktop [Desktop Entry]"), "Escape")
+        time.sleep(1)
+        unchanged("by a cancelled .desktop download")
+        status, _ = shell.close_window(args)
+        check(status == 0, "closing the window ends the process with status 0")
+
 OVERFLOW_REPORT = "\nthread 'main' overflowed its stack\n"
 
 
@@ -520,6 +785,12 @@ def main():
         run_stack_overflow_case(args)
     elif args.case == "loader-quiet":
         run_loader_quiet_case(args)
+    elif args.case == "redirect-to-file":
+        run_redirect_to_file_case(args)
+    elif args.case == "web-process-killed":
+        run_web_process_killed_case(args)
+    elif args.case == "downloads":
+        run_downloads_case(args)
     elif args.case.startswith("fault-"):
         run_fault_case(args, args.case[len("fault-"):])
     else:

@@ -1,8 +1,10 @@
 #include "platform/gtk/window_host.hpp"
 
+#include "platform/gtk/download_guard.hpp"
 #include "platform/gtk/page_message.hpp"
 #include "platform/gtk/page_transport.hpp"
 #include "platform/gtk/web_data.hpp"
+#include "platform/gtk/web_process_watch.hpp"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -207,11 +209,13 @@ GtkWindowHost::create_window(const WindowDefinition& definition) {
     }
 
     WebKitWebContext* context = web_context_for(definition, app_.context().settings.app_id);
+    guard_downloads(context);
     WebKitUserContentManager* content = make_content_manager(app_.page_scripts());
     auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
                                               "user-content-manager", content, nullptr));
     g_object_unref(context);
     apply_webview_settings(view, definition);
+    reload_when_web_process_ends(view, start.uri);
 
     auto& entry = *entries_.emplace_back(
         std::make_unique<Entry>(Entry{this, definition.label, GTK_WIDGET(window), view}));
