@@ -19,6 +19,8 @@ constexpr std::string_view routes = R"([
   {"path": "/broken", "status": 500},
   {"path": "/drop", "drop": true},
   {"path": "/not-json", "body": "<html>maintenance</html>"},
+  {"path": "/nul-after", "body": "{\"version\": \"1.3.0\", \"url\": \"https://downloads.example/a.zip\", \"signature\": \"c2ln\"}\u0000 and this is not JSON {{{"},
+  {"path": "/nul-inside", "body": "{\"version\": \"1.3.0\", \"url\": \"https://downloads.example/a.zip\", \"signature\": \"c2ln\u0000\"}"},
   {"path": "/cut", "body": "{\"version\": \"1.3.0\", \"platforms\": {}}", "cut_off": 10},
   {"path": "/wrong-shape", "json": {"release": "1.3.0"}},
   {"path": "/slow", "status": 204, "delay": 5},
@@ -139,11 +141,17 @@ TEST_F(UpdateCheckServerTest, RememberedErrorOutlivesLaterErrorStatuses) {
               "missing field `version`");
 }
 
+// A body is one JSON document and nothing else; a NUL byte anywhere in it, also after a whole
+// manifest, makes it a body that is not JSON.
 TEST_F(UpdateCheckServerTest, BodyThatIsNotJsonEndsTheCheckAtOnce) {
-    const auto result = poll_update_check(checker_for({"/not-json", "/good"}));
-    EXPECT_EQ(failure_text(result),
-              "error decoding response body for url (" + url_of("/not-json") + ")");
-    EXPECT_EQ(requested_targets(), std::vector<std::string>{"/not-json"});
+    std::vector<std::string> asked;
+    for (const std::string target : {"/not-json", "/nul-after", "/nul-inside"}) {
+        const auto result = poll_update_check(checker_for({target, "/good"}));
+        EXPECT_EQ(failure_text(result),
+                  "error decoding response body for url (" + url_of(target) + ")");
+        asked.push_back(target);
+        EXPECT_EQ(requested_targets(), asked);
+    }
 }
 
 TEST_F(UpdateCheckServerTest, BodyThatBreaksOffEndsTheCheckAtOnce) {
