@@ -43,7 +43,8 @@ struct ClientSettings {
 
 using ClientCustomizer = std::function<ClientSettings(ClientSettings)>;
 
-// Status and header fields of the final response.
+// Status and header fields of the final response; the status is the one libcurl read from its
+// status line.
 struct ResponseHead {
     std::uint16_t status;
     HeaderMap headers;

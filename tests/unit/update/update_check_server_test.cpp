@@ -21,6 +21,7 @@ constexpr std::string_view routes = R"([
   {"path": "/not-json", "body": "<html>maintenance</html>"},
   {"path": "/nul-after", "body": "{\"version\": \"1.3.0\", \"url\": \"https://downloads.example/a.zip\", \"signature\": \"c2ln\"}\u0000 and this is not JSON {{{"},
   {"path": "/nul-inside", "body": "{\"version\": \"1.3.0\", \"url\": \"https://downloads.example/a.zip\", \"signature\": \"c2ln\u0000\"}"},
+  {"path": "/two-blanks", "raw": "HTTP/1.1  200 OK\r\n\r\n{\"version\": \"1.3.0\", \"url\": \"https://downloads.example/a.zip\", \"signature\": \"c2ln\"}"},
   {"path": "/cut", "body": "{\"version\": \"1.3.0\", \"platforms\": {}}", "cut_off": 10},
   {"path": "/wrong-shape", "json": {"release": "1.3.0"}},
   {"path": "/slow", "status": 204, "delay": 5},
@@ -355,6 +356,14 @@ TEST_F(UpdateCheckServerTest, TenRedirectsAreFollowedAndElevenAreNot) {
 TEST_F(UpdateCheckServerTest, RedirectToAnotherSchemeCannotBeFollowed) {
     EXPECT_EQ(failure_text(poll_update_check(checker_for({"/to-ftp"}))),
               "error following redirect for url (ftp://127.0.0.1/latest.json)");
+}
+
+// The status is the one libcurl read: a status line with two blanks before the code is a 200.
+TEST_F(UpdateCheckServerTest, StatusIsTheOneLibcurlRead) {
+    const auto result = poll_update_check(checker_for({"/two-blanks"}));
+    ASSERT_TRUE(result) << failure_text(result);
+    ASSERT_TRUE(result->has_value());
+    EXPECT_EQ((*result)->version, "1.3.0");
 }
 
 // The manifest never travels in clear: a redirect from https to plain http is not followed.
