@@ -188,16 +188,35 @@ const char* redirect_protocols(std::string_view start_scheme) {
     return start_scheme == https_scheme ? secure_protocols : web_protocols;
 }
 
+// Whether a redirect of a request that started on `start_scheme` may lead to `scheme`.
+bool may_redirect_to_scheme(std::string_view scheme, std::string_view start_scheme) {
+    if (start_scheme == https_scheme) {
+        return scheme == https_scheme;
+    }
+    return scheme == http_scheme || scheme == https_scheme;
+}
+
 // Whether a redirect of a request that started on `start_scheme` may lead to `address`.
 bool may_redirect_to(const std::string& address, std::string_view start_scheme) {
     const auto parsed = url::parse_url(address);
-    if (!parsed) {
-        return false;
+    return parsed && may_redirect_to_scheme(parsed->scheme(), start_scheme);
+}
+
+// The address that the last head's Location names, when it is an absolute address whose scheme a
+// redirect may not lead to. libcurl refuses a scheme it does not know before it takes the address
+// as the one it asks, so the address it asked last is no help there. A relative Location keeps the
+// scheme of the address it came from.
+std::optional<std::string> refused_redirect_target(const Exchange& exchange,
+                                                   std::string_view start_scheme) {
+    if (!exchange.redirect_head_complete) {
+        return std::nullopt;
     }
-    if (start_scheme == https_scheme) {
-        return parsed->scheme() == https_scheme;
+    const auto location = find_header(exchange.head.headers, location_field);
+    const auto target = url::parse_url(*location);
+    if (!target || may_redirect_to_scheme(target->scheme(), start_scheme)) {
+        return std::nullopt;
     }
-    return parsed->scheme() == http_scheme || parsed->scheme() == https_scheme;
+    return target->href();
 }
 
 } // namespace
@@ -326,8 +345,12 @@ HttpClient::get(const url::Url& url, const HeaderMap& headers, std::uint64_t bod
             HttpError{HttpErrorKind::redirect, failed_url(*library, curl, url), {}});
     }
     // libcurl reports a reply that is not HTTP and a redirect to a scheme it may not follow with
-    // the same code; only the refused redirect leaves the address asked last on such a scheme.
+    // the same code. The refused redirect shows in its Location, or, for one that libcurl took
+    // as the address to ask, in the address asked last.
     if (result == CURLE_UNSUPPORTED_PROTOCOL) {
+        if (auto target = refused_redirect_target(exchange, url.scheme())) {
+            return std::unexpected(HttpError{HttpErrorKind::redirect, *std::move(target), {}});
+        }
         std::string address = failed_url(*library, curl, url);
         const auto kind = may_redirect_to(address, url.scheme()) ? HttpErrorKind::request
                                                                  : HttpErrorKind::redirect;

@@ -26,6 +26,9 @@ constexpr std::string_view routes = R"([
   {"path": "/wrong-shape", "json": {"release": "1.3.0"}},
   {"path": "/slow", "status": 204, "delay": 5},
   {"path": "/to-ftp", "redirect": "ftp://127.0.0.1/latest.json"},
+  {"path": "/to-file", "redirect": "file:///etc/hostname"},
+  {"path": "/to-gopher", "redirect": "gopher://127.0.0.1/latest.json"},
+  {"path": "/to-data", "redirect": "data:,{}"},
   {"path": "/garbage", "raw": "garbage"},
   {"path": "/not-modified-to-garbage", "status": 304, "redirect": "/garbage"},
   {"path": "/good", "json": {"version": "v1.3.0", "notes": "Faster listings",
@@ -354,8 +357,15 @@ TEST_F(UpdateCheckServerTest, TenRedirectsAreFollowedAndElevenAreNot) {
 }
 
 TEST_F(UpdateCheckServerTest, RedirectToAnotherSchemeCannotBeFollowed) {
-    EXPECT_EQ(failure_text(poll_update_check(checker_for({"/to-ftp"}))),
-              "error following redirect for url (ftp://127.0.0.1/latest.json)");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"/to-ftp", "ftp://127.0.0.1/latest.json"},
+        {"/to-file", "file:///etc/hostname"},
+        {"/to-gopher", "gopher://127.0.0.1/latest.json"},
+        {"/to-data", "data:,{}"}};
+    for (const auto& [target, location] : cases) {
+        EXPECT_EQ(failure_text(poll_update_check(checker_for({target}))),
+                  "error following redirect for url (" + location + ")");
+    }
 }
 
 // The status is the one libcurl read: a status line with two blanks before the code is a 200.

@@ -482,6 +482,27 @@ TEST_F(Download, RefusesARedirectToPlainHttp) {
     EXPECT_TRUE(progress.chunk_lengths.empty());
 }
 
+// A redirect to a scheme other than https is not followed, and the failure names the address it
+// led to.
+TEST_F(Download, RefusesARedirectToAnotherScheme) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"/to-data", "data:,package"}, {"/to-file", "file:///etc/hostname"}};
+    for (const auto& [path, location] : cases) {
+        routes_json_.push_back({{"path", path}, {"redirect", location}});
+    }
+    test::write_file(routes_, routes_json_.dump());
+
+    for (const auto& [path, location] : cases) {
+        Progress progress;
+        const auto package = download(release_at(path), progress);
+        ASSERT_FALSE(package.has_value()) << path;
+        ASSERT_EQ(package.error().kind(), UpdateErrorKind::http_client) << path;
+        EXPECT_EQ(describe_update_error(package.error()),
+                  "error following redirect for url (" + location + ")");
+        EXPECT_TRUE(progress.chunk_lengths.empty()) << path;
+    }
+}
+
 TEST_F(Download, RefusesHostNamesUncheckedWhileCertificatesAreChecked) {
     auto record = release_at("/files/package.bin");
     record.updater_settings.dangerous_accept_invalid_hostnames = true;

@@ -362,6 +362,31 @@ TEST_F(HttpClientExchangeTest, StatusIsTheOneLibcurlRead) {
     }
 }
 
+// A redirect to a scheme other than http(s) is not followed, whether libcurl knows the scheme or
+// not; the failure names the address the redirect led to.
+TEST_F(HttpClientExchangeTest, RedirectToAnotherSchemeCannotBeFollowed) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"/to-file", "file:///etc/hostname"},
+        {"/to-ftp", "ftp://127.0.0.1/package"},
+        {"/to-gopher", "gopher://127.0.0.1/package"},
+        {"/to-data", "data:,package"},
+        {"/to-urn", "urn:zelvo:package"},
+        {"/hop", "data:,package"}};
+    nlohmann::json routes = nlohmann::json::array();
+    for (const auto& [target, location] : cases) {
+        routes.push_back(
+            {{"path", target}, {"redirect", target == "/hop" ? "/to-data" : location}});
+    }
+    start(routes.dump());
+    for (const auto& [target, location] : cases) {
+        const auto fetched = fetch(target);
+        ASSERT_FALSE(fetched.head) << target;
+        EXPECT_FALSE(fetched.head_seen) << target;
+        EXPECT_EQ(describe_http_error(fetched.head.error()),
+                  "error following redirect for url (" + location + ")");
+    }
+}
+
 // The failure names the address whose answer held the Location.
 TEST_F(HttpClientExchangeTest, RedirectToAnAddressThatDoesNotParseCannotBeFollowed) {
     start(R"([{"path": "/bad-port", "redirect": "https://127.0.0.1:99999/package"},
