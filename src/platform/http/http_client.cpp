@@ -4,7 +4,6 @@
 #include "platform/text/ascii_case.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <memory>
 
 namespace zelvo::http {
@@ -15,7 +14,6 @@ constexpr const char* web_protocols = "http,https";
 constexpr const char* secure_protocols = "https";
 constexpr const char* proxy_disabled = "";  // libcurl: no proxy, environment ignored
 constexpr const char* no_exempt_hosts = ""; // libcurl: the proxy serves every host
-constexpr std::string_view status_line_prefix = "HTTP/";
 constexpr std::string_view location_field = "Location";
 constexpr std::string_view http_scheme = "http";
 constexpr std::string_view https_scheme = "https";
@@ -76,35 +74,37 @@ std::expected<CurlHeaderList, HttpError> build_header_list(const CurlLibrary& li
     return list;
 }
 
-std::optional<std::uint16_t> parse_status_line(std::string_view line) {
-    const auto blank = line.find(' ');
-    if (blank == std::string_view::npos) {
-        return std::nullopt;
-    }
-    const std::string_view rest = line.substr(blank + 1);
-    std::uint16_t status = 0;
-    const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), status);
-    if (error != std::errc() || end - rest.data() != 3) {
-        return std::nullopt;
-    }
-    return status;
-}
-
 // libcurl follows every 3xx answer that carries a Location, 304 included.
 bool is_followed_redirect(std::uint16_t status, const HeaderMap& headers) {
     return status >= 300 && status <= 399 && find_header(headers, location_field);
 }
 
+// The status libcurl read from the status line it passed last: it reads some lines that the
+// protocol does not allow, and its reading is the one it acts on.
+std::uint16_t read_status(const CurlLibrary& library, CURL* handle) {
+    long status = 0;
+    if (library.easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK || status < 0 ||
+        status > 999) {
+        return 0;
+    }
+    return static_cast<std::uint16_t>(status);
+}
+
 // What one exchange has seen so far; libcurl's callbacks write into it.
 struct Exchange {
-    Exchange(std::uint64_t limit, const std::function<bool(const ResponseHead&)>& head_callback,
+    Exchange(const CurlLibrary& curl_library, CURL* curl_handle, std::uint64_t limit,
+             const std::function<bool(const ResponseHead&)>& head_callback,
              const std::function<void(std::span<const std::uint8_t>)>& chunk_callback)
-        : body_limit(limit), on_head(head_callback), on_chunk(chunk_callback) {}
+        : library(curl_library), handle(curl_handle), body_limit(limit), on_head(head_callback),
+          on_chunk(chunk_callback) {}
 
+    const CurlLibrary& library;
+    CURL* handle;
     std::uint64_t body_limit;
     const std::function<bool(const ResponseHead&)>& on_head;
     const std::function<void(std::span<const std::uint8_t>)>& on_chunk;
     ResponseHead head{0, {}};
+    bool head_open = false;              // a status line came, the blank line after its fields not
     bool final_head_complete = false;    // the header block of a response that is not followed
     bool redirect_head_complete = false; // the header block of a response that is followed
     bool head_delivered = false;
@@ -129,11 +129,17 @@ size_t take_header_line(char* data, size_t size, size_t count, void* context) no
     while (!line.empty() && line_end_characters.find(line.back()) != std::string_view::npos) {
         line.remove_suffix(1);
     }
-    if (line.starts_with(status_line_prefix)) {
-        exchange.head = ResponseHead{parse_status_line(line).value_or(0), {}};
-        exchange.final_head_complete = false;
+    // Lines after the final head are trailer fields of the body.
+    if (exchange.final_head_complete || exchange.head_delivered) {
+        return length;
+    }
+    // Each head starts with its status line, in whatever form libcurl took it for one.
+    if (!exchange.head_open) {
+        exchange.head = ResponseHead{read_status(exchange.library, exchange.handle), {}};
+        exchange.head_open = true;
         exchange.redirect_head_complete = false;
     } else if (line.empty()) {
+        exchange.head_open = false;
         const auto status = exchange.head.status;
         exchange.redirect_head_complete = is_followed_redirect(status, exchange.head.headers);
         exchange.final_head_complete = status >= 200 && !exchange.redirect_head_complete;
@@ -182,16 +188,35 @@ const char* redirect_protocols(std::string_view start_scheme) {
     return start_scheme == https_scheme ? secure_protocols : web_protocols;
 }
 
+// Whether a redirect of a request that started on `start_scheme` may lead to `scheme`.
+bool may_redirect_to_scheme(std::string_view scheme, std::string_view start_scheme) {
+    if (start_scheme == https_scheme) {
+        return scheme == https_scheme;
+    }
+    return scheme == http_scheme || scheme == https_scheme;
+}
+
 // Whether a redirect of a request that started on `start_scheme` may lead to `address`.
 bool may_redirect_to(const std::string& address, std::string_view start_scheme) {
     const auto parsed = url::parse_url(address);
-    if (!parsed) {
-        return false;
+    return parsed && may_redirect_to_scheme(parsed->scheme(), start_scheme);
+}
+
+// The address that the last head's Location names, when it is an absolute address whose scheme a
+// redirect may not lead to. libcurl refuses a scheme it does not know before it takes the address
+// as the one it asks, so the address it asked last is no help there. A relative Location keeps the
+// scheme of the address it came from.
+std::optional<std::string> refused_redirect_target(const Exchange& exchange,
+                                                   std::string_view start_scheme) {
+    if (!exchange.redirect_head_complete) {
+        return std::nullopt;
     }
-    if (start_scheme == https_scheme) {
-        return parsed->scheme() == https_scheme;
+    const auto location = find_header(exchange.head.headers, location_field);
+    const auto target = url::parse_url(*location);
+    if (!target || may_redirect_to_scheme(target->scheme(), start_scheme)) {
+        return std::nullopt;
     }
-    return parsed->scheme() == http_scheme || parsed->scheme() == https_scheme;
+    return target->href();
 }
 
 } // namespace
@@ -260,7 +285,7 @@ HttpClient::get(const url::Url& url, const HeaderMap& headers, std::uint64_t bod
         return std::unexpected(builder_error);
     }
     CURL* curl = handle.get();
-    Exchange exchange(body_limit, on_head, on_chunk);
+    Exchange exchange(*library, curl, body_limit, on_head, on_chunk);
 
     library->easy_setopt(curl, CURLOPT_URL, href.c_str());
     library->easy_setopt(curl, CURLOPT_HTTPGET, 1L);
@@ -320,8 +345,12 @@ HttpClient::get(const url::Url& url, const HeaderMap& headers, std::uint64_t bod
             HttpError{HttpErrorKind::redirect, failed_url(*library, curl, url), {}});
     }
     // libcurl reports a reply that is not HTTP and a redirect to a scheme it may not follow with
-    // the same code; only the refused redirect leaves the address asked last on such a scheme.
+    // the same code. The refused redirect shows in its Location, or, for one that libcurl took
+    // as the address to ask, in the address asked last.
     if (result == CURLE_UNSUPPORTED_PROTOCOL) {
+        if (auto target = refused_redirect_target(exchange, url.scheme())) {
+            return std::unexpected(HttpError{HttpErrorKind::redirect, *std::move(target), {}});
+        }
         std::string address = failed_url(*library, curl, url);
         const auto kind = may_redirect_to(address, url.scheme()) ? HttpErrorKind::request
                                                                  : HttpErrorKind::redirect;

@@ -43,7 +43,8 @@ struct ClientSettings {
 
 using ClientCustomizer = std::function<ClientSettings(ClientSettings)>;
 
-// Status and header fields of the final response.
+// Status and header fields of the final response; the status is the one libcurl read from its
+// status line.
 struct ResponseHead {
     std::uint16_t status;
     HeaderMap headers;
@@ -71,7 +72,8 @@ public:
     //   request (with the URL): no valid response arrived (connection, TLS, timeout, a reply that
     //     is not HTTP), also when following a redirect of any 3xx status, 304 included;
     //   redirect (with the URL): more than 10 redirects, a Location that is no address, or one to
-    //     a scheme other than http(s), or to plain http from a request that started on https;
+    //     a scheme other than http(s), or to plain http from a request that started on https (with
+    //     the address the redirect led to);
     //   decode (without a URL): the body broke off after `on_head` accepted it, or it went on
     //     past `body_limit` bytes; the transfer stops at the chunk that would pass the limit.
     std::expected<ResponseHead, HttpError>

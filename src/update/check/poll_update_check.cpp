@@ -4,6 +4,7 @@
 #include "update/check/endpoint_url.hpp"
 #include "update/check/package_kind.hpp"
 #include "update/check/platform_choice.hpp"
+#include "update/check/update_manifest.hpp"
 #include "update/update_request.hpp"
 
 #include <cstdint>
@@ -84,16 +85,17 @@ EndpointResult ask_endpoint(const UpdateChecker& checker, const url::Url& endpoi
     if (head->status == no_content_status) {
         return {EndpointOutcome::no_update, std::nullopt, std::nullopt};
     }
-    auto json = JsonValue::parse(body, nullptr, false);
-    if (json.is_discarded()) {
+    auto json = parse_manifest_json(body);
+    if (!json) {
         return fatal(UpdateError::http_client(decode_error));
     }
-    auto manifest = read_update_manifest(json);
+    auto manifest = read_update_manifest(*json);
     if (!manifest) {
         return {EndpointOutcome::remembered, std::nullopt,
                 UpdateError::json_syntax(JsonError{manifest.error(), 0, 0})};
     }
-    return {EndpointOutcome::manifest, Answer{*std::move(manifest), std::move(json)}, std::nullopt};
+    return {EndpointOutcome::manifest, Answer{*std::move(manifest), *std::move(json)},
+            std::nullopt};
 }
 
 ReleaseRecord make_release_record(const UpdateChecker& checker, Answer answer,

@@ -294,6 +294,19 @@ std::expected<PlatformEntry, std::string> read_platform_entry(std::string_view k
     return PlatformEntry{*std::move(url), *std::move(signature)};
 }
 
+std::optional<JsonValue> parse_manifest_json(std::string_view body) {
+    // The JSON parser takes a NUL byte for the end of its input and would accept a document
+    // followed by one and anything at all.
+    if (body.find('\0') != std::string_view::npos) {
+        return std::nullopt;
+    }
+    auto json = JsonValue::parse(body, nullptr, false);
+    if (json.is_discarded()) {
+        return std::nullopt;
+    }
+    return json;
+}
+
 std::expected<UpdateManifest, std::string> read_update_manifest(const JsonValue& value) {
     auto fields = read_manifest_fields(value);
     if (!fields) {

@@ -55,6 +55,10 @@ std::expected<PlatformMap, std::string> read_platform_map(const JsonValue& value
 std::expected<PlatformEntry, std::string> read_platform_entry(std::string_view key,
                                                               const JsonValue& value);
 
+// An endpoint's answer as one JSON document, or nothing when the body is anything else. A NUL
+// byte anywhere in the body makes it no document.
+std::optional<JsonValue> parse_manifest_json(std::string_view body);
+
 // Reads the manifest; the error is the reader's message.
 std::expected<UpdateManifest, std::string> read_update_manifest(const JsonValue& value);
 

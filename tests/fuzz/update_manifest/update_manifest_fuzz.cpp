@@ -1,11 +1,13 @@
 // The release-manifest reader on any response body, read as JSON the way the update check reads
-// it. Properties: an accepted manifest's version text parses back equal, its publication date
-// is RFC 3339, and each of its URLs is a URL whose href parses to itself; a refusal has its text.
+// it. Properties: a body with a NUL byte is no JSON document; an accepted manifest's version text
+// parses back equal, its publication date is RFC 3339, and each of its URLs is a URL whose href
+// parses to itself; a refusal has its text.
 
-#include "config/json_value.hpp"
 #include "harness_support.hpp"
 #include "update/check/rfc3339.hpp"
 #include "update/check/update_manifest.hpp"
+
+#include <algorithm>
 
 using zelvo::fuzz::require;
 
@@ -19,11 +21,14 @@ void require_stable_url(const zelvo::url::Url& url) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const auto json = zelvo::JsonValue::parse(data, data + size, nullptr, false);
-    if (json.is_discarded()) {
+    const auto json = zelvo::update::parse_manifest_json(
+        std::string_view(reinterpret_cast<const char*>(data), size));
+    if (!json) {
         return 0;
     }
-    const auto manifest = zelvo::update::read_update_manifest(json);
+    require(std::find(data, data + size, std::uint8_t{0}) == data + size,
+            "a body with a NUL byte is no JSON document");
+    const auto manifest = zelvo::update::read_update_manifest(*json);
     if (!manifest) {
         require(!manifest.error().empty(), "a refusal has its text");
         return 0;

@@ -19,10 +19,16 @@ constexpr std::string_view routes = R"([
   {"path": "/broken", "status": 500},
   {"path": "/drop", "drop": true},
   {"path": "/not-json", "body": "<html>maintenance</html>"},
+  {"path": "/nul-after", "body": "{\"version\": \"1.3.0\", \"url\": \"https://downloads.example/a.zip\", \"signature\": \"c2ln\"}\u0000 and this is not JSON {{{"},
+  {"path": "/nul-inside", "body": "{\"version\": \"1.3.0\", \"url\": \"https://downloads.example/a.zip\", \"signature\": \"c2ln\u0000\"}"},
+  {"path": "/two-blanks", "raw": "HTTP/1.1  200 OK\r\n\r\n{\"version\": \"1.3.0\", \"url\": \"https://downloads.example/a.zip\", \"signature\": \"c2ln\"}"},
   {"path": "/cut", "body": "{\"version\": \"1.3.0\", \"platforms\": {}}", "cut_off": 10},
   {"path": "/wrong-shape", "json": {"release": "1.3.0"}},
   {"path": "/slow", "status": 204, "delay": 5},
   {"path": "/to-ftp", "redirect": "ftp://127.0.0.1/latest.json"},
+  {"path": "/to-file", "redirect": "file:///etc/hostname"},
+  {"path": "/to-gopher", "redirect": "gopher://127.0.0.1/latest.json"},
+  {"path": "/to-data", "redirect": "data:,{}"},
   {"path": "/garbage", "raw": "garbage"},
   {"path": "/not-modified-to-garbage", "status": 304, "redirect": "/garbage"},
   {"path": "/good", "json": {"version": "v1.3.0", "notes": "Faster listings",
@@ -139,11 +145,17 @@ TEST_F(UpdateCheckServerTest, RememberedErrorOutlivesLaterErrorStatuses) {
               "missing field `version`");
 }
 
+// A body is one JSON document and nothing else; a NUL byte anywhere in it, also after a whole
+// manifest, makes it a body that is not JSON.
 TEST_F(UpdateCheckServerTest, BodyThatIsNotJsonEndsTheCheckAtOnce) {
-    const auto result = poll_update_check(checker_for({"/not-json", "/good"}));
-    EXPECT_EQ(failure_text(result),
-              "error decoding response body for url (" + url_of("/not-json") + ")");
-    EXPECT_EQ(requested_targets(), std::vector<std::string>{"/not-json"});
+    std::vector<std::string> asked;
+    for (const std::string target : {"/not-json", "/nul-after", "/nul-inside"}) {
+        const auto result = poll_update_check(checker_for({target, "/good"}));
+        EXPECT_EQ(failure_text(result),
+                  "error decoding response body for url (" + url_of(target) + ")");
+        asked.push_back(target);
+        EXPECT_EQ(requested_targets(), asked);
+    }
 }
 
 TEST_F(UpdateCheckServerTest, BodyThatBreaksOffEndsTheCheckAtOnce) {
@@ -345,8 +357,23 @@ TEST_F(UpdateCheckServerTest, TenRedirectsAreFollowedAndElevenAreNot) {
 }
 
 TEST_F(UpdateCheckServerTest, RedirectToAnotherSchemeCannotBeFollowed) {
-    EXPECT_EQ(failure_text(poll_update_check(checker_for({"/to-ftp"}))),
-              "error following redirect for url (ftp://127.0.0.1/latest.json)");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"/to-ftp", "ftp://127.0.0.1/latest.json"},
+        {"/to-file", "file:///etc/hostname"},
+        {"/to-gopher", "gopher://127.0.0.1/latest.json"},
+        {"/to-data", "data:,{}"}};
+    for (const auto& [target, location] : cases) {
+        EXPECT_EQ(failure_text(poll_update_check(checker_for({target}))),
+                  "error following redirect for url (" + location + ")");
+    }
+}
+
+// The status is the one libcurl read: a status line with two blanks before the code is a 200.
+TEST_F(UpdateCheckServerTest, StatusIsTheOneLibcurlRead) {
+    const auto result = poll_update_check(checker_for({"/two-blanks"}));
+    ASSERT_TRUE(result) << failure_text(result);
+    ASSERT_TRUE(result->has_value());
+    EXPECT_EQ((*result)->version, "1.3.0");
 }
 
 // The manifest never travels in clear: a redirect from https to plain http is not followed.

@@ -152,6 +152,21 @@ protected:
     static inline std::string large_package_, large_signature_;
 };
 
+// Bytes as the release server's "raw" text, which sends each character U+0000 to U+00FF as one
+// byte.
+std::string as_raw_text(std::string_view bytes) {
+    std::string text;
+    for (const unsigned char byte : bytes) {
+        if (byte < 0x80) {
+            text += static_cast<char>(byte);
+        } else {
+            text += static_cast<char>(0xC0 | (byte >> 6));
+            text += static_cast<char>(0x80 | (byte & 0x3F));
+        }
+    }
+    return text;
+}
+
 std::size_t sum(const std::vector<std::size_t>& lengths) {
     std::size_t total = 0;
     for (const auto length : lengths) {
@@ -299,6 +314,33 @@ TEST_F(Download, FailsOnAStatusOutsideSuccess) {
     }
 }
 
+// The status is the one libcurl read from the status line: one it cannot parse after an "HTTP/"
+// prefix in another letter case is a 200, whose package then goes on to the signature check.
+TEST_F(Download, JudgesTheStatusThatLibcurlRead) {
+    const std::string fields =
+        "Content-Length: " + std::to_string(package_.size()) + "\r\n\r\n" + package_;
+    const std::vector<std::pair<std::string, std::string>> lines = {
+        {"/raw/lower-case", "http/1.1 404 Not Found"},
+        {"/raw/mixed-case", "Http/1.1 404 Not Found"},
+        {"/raw/two-blanks", "HTTP/1.1  404 Not Found"}};
+    for (const auto& [path, line] : lines) {
+        routes_json_.push_back({{"path", path}, {"raw", as_raw_text(line + "\r\n" + fields)}});
+    }
+    test::write_file(routes_, routes_json_.dump());
+
+    for (const std::string path : {"/raw/lower-case", "/raw/mixed-case"}) {
+        Progress progress;
+        const auto package = download(release_at(path), progress);
+        ASSERT_TRUE(package.has_value()) << path << ": " << describe_update_error(package.error());
+        EXPECT_TRUE(std::string(package->begin(), package->end()) == package_) << path;
+    }
+    Progress progress;
+    const auto refused = download(release_at("/raw/two-blanks"), progress);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(describe_update_error(refused.error()),
+              "`Download request failed with status: 404 Not Found`");
+}
+
 TEST_F(Download, TakesAnEmpty204OnToTheSignatureCheck) {
     Progress progress;
     const auto package = download(release_at("/status/204"), progress);
@@ -438,6 +480,27 @@ TEST_F(Download, RefusesARedirectToPlainHttp) {
     EXPECT_EQ(describe_update_error(package.error()),
               "error following redirect for url (" + in_clear + ")");
     EXPECT_TRUE(progress.chunk_lengths.empty());
+}
+
+// A redirect to a scheme other than https is not followed, and the failure names the address it
+// led to.
+TEST_F(Download, RefusesARedirectToAnotherScheme) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"/to-data", "data:,package"}, {"/to-file", "file:///etc/hostname"}};
+    for (const auto& [path, location] : cases) {
+        routes_json_.push_back({{"path", path}, {"redirect", location}});
+    }
+    test::write_file(routes_, routes_json_.dump());
+
+    for (const auto& [path, location] : cases) {
+        Progress progress;
+        const auto package = download(release_at(path), progress);
+        ASSERT_FALSE(package.has_value()) << path;
+        ASSERT_EQ(package.error().kind(), UpdateErrorKind::http_client) << path;
+        EXPECT_EQ(describe_update_error(package.error()),
+                  "error following redirect for url (" + location + ")");
+        EXPECT_TRUE(progress.chunk_lengths.empty()) << path;
+    }
 }
 
 TEST_F(Download, RefusesHostNamesUncheckedWhileCertificatesAreChecked) {

@@ -131,6 +131,23 @@ TEST(ManifestReadTest, ArrayForms) {
     EXPECT_EQ(manifest->platforms->at("windows-x86_64").signature, "s1");
 }
 
+// nlohmann's parser alone would take a NUL byte for the end of its input and accept the first
+// case.
+TEST(ManifestJsonTest, BodyIsOneJsonDocumentWithoutANulByte) {
+    using namespace std::string_literals;
+    const std::string manifest = R"({"version": "1.3.0", "url": "https://h/p", "signature": "s"})";
+    const auto whole = parse_manifest_json(manifest + " \r\n");
+    ASSERT_TRUE(whole);
+    EXPECT_EQ((*whole)["version"], "1.3.0");
+
+    for (const std::string& body :
+         {manifest + "\0 and this is not JSON {{{"s, manifest + "\0"s,
+          R"({"version": "1.3.0\0", "url": "https://h/p", "signature": "s"})"s,
+          R"({"version":)"s + "\0"s + R"( "1.3.0"})", "\0"s + manifest, manifest + " {}", ""s}) {
+        EXPECT_FALSE(parse_manifest_json(body)) << testing::PrintToString(body);
+    }
+}
+
 TEST(ManifestKeyTest, KeysMatchExactly) {
     EXPECT_EQ(match_manifest_key("version"), ManifestField::version);
     EXPECT_EQ(match_manifest_key("name"), ManifestField::version);

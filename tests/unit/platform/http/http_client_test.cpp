@@ -323,6 +323,70 @@ TEST_F(HttpClientExchangeTest, ReplyThatIsNotHttpIsASendingErrorWithUrl) {
     }
 }
 
+// The status is the one libcurl read from the status line, also where the line is not written as
+// the protocol asks: libcurl reads a line after an "HTTP/" prefix in any letter case that it cannot
+// parse as status 200. Each new head starts with its status line, whatever its letter case, and
+// trailer fields after the body are no head.
+TEST_F(HttpClientExchangeTest, StatusIsTheOneLibcurlRead) {
+    const std::string fields = "X-Answer: final\r\nContent-Length: 2\r\n\r\n{}";
+    const std::string chunked_body = "Transfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n0\r\n";
+    const std::vector<std::pair<std::string, std::string>> replies = {
+        {"/two-blanks", "HTTP/1.1  404 Not Found\r\n" + fields},
+        {"/lower-case", "http/1.1 404 Not Found\r\n" + fields},
+        {"/mixed-case", "Http/1.1 503 Service Unavailable\r\n" + fields},
+        {"/letter-after-code", "HTTP/1.1 200x OK\r\n" + fields},
+        {"/after-interim", "HTTP/1.1 100 Continue\r\n\r\nhttp/1.1 204 No Content\r\n" + fields},
+        {"/trailer", "HTTP/1.1 200 OK\r\nX-Answer: final\r\n" + chunked_body +
+                         "HTTP/2: 404\r\nX-Late: 1\r\n\r\n"}};
+    nlohmann::json routes = nlohmann::json::array();
+    for (const auto& [path, reply] : replies) {
+        routes.push_back({{"path", path}, {"raw", reply}});
+    }
+    routes.push_back({{"path", "/to-lower-case"}, {"redirect", "/lower-case"}});
+    start(routes.dump());
+    const std::vector<std::pair<std::string, std::uint16_t>> cases = {
+        {"/two-blanks", 404},    {"/lower-case", 200},
+        {"/mixed-case", 200},    {"/letter-after-code", 200},
+        {"/after-interim", 200}, {"/to-lower-case", 200},
+        {"/trailer", 200}};
+    for (const auto& [target, status] : cases) {
+        const auto fetched = fetch(target);
+        ASSERT_TRUE(fetched.head) << target << ": " << describe_http_error(fetched.head.error());
+        EXPECT_EQ(fetched.head->status, status) << target;
+        // The two fields of the final head alone: no trailer field, none of a redirect's head.
+        ASSERT_EQ(fetched.head->headers.size(), 2u) << target;
+        EXPECT_EQ(fetched.head->headers.front(),
+                  (std::pair<std::string, std::string>{"X-Answer", "final"}))
+            << target;
+        EXPECT_EQ(fetched.body, "{}") << target;
+    }
+}
+
+// A redirect to a scheme other than http(s) is not followed, whether libcurl knows the scheme or
+// not; the failure names the address the redirect led to.
+TEST_F(HttpClientExchangeTest, RedirectToAnotherSchemeCannotBeFollowed) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"/to-file", "file:///etc/hostname"},
+        {"/to-ftp", "ftp://127.0.0.1/package"},
+        {"/to-gopher", "gopher://127.0.0.1/package"},
+        {"/to-data", "data:,package"},
+        {"/to-urn", "urn:zelvo:package"},
+        {"/hop", "data:,package"}};
+    nlohmann::json routes = nlohmann::json::array();
+    for (const auto& [target, location] : cases) {
+        routes.push_back(
+            {{"path", target}, {"redirect", target == "/hop" ? "/to-data" : location}});
+    }
+    start(routes.dump());
+    for (const auto& [target, location] : cases) {
+        const auto fetched = fetch(target);
+        ASSERT_FALSE(fetched.head) << target;
+        EXPECT_FALSE(fetched.head_seen) << target;
+        EXPECT_EQ(describe_http_error(fetched.head.error()),
+                  "error following redirect for url (" + location + ")");
+    }
+}
+
 // The failure names the address whose answer held the Location.
 TEST_F(HttpClientExchangeTest, RedirectToAnAddressThatDoesNotParseCannotBeFollowed) {
     start(R"([{"path": "/bad-port", "redirect": "https://127.0.0.1:99999/package"},
