@@ -43,6 +43,8 @@ UNREACHABLE_LINE = ("update check failed: error sending request for url (%s%s)\n
 # The shell reaches the local servers directly, whatever proxies the machine has.
 PROXY_VARIABLES = {"all_proxy", "http_proxy", "https_proxy", "no_proxy"}
 LAUNCH_ARGUMENTS = ["--profile", "two words", "/flag"]
+# The shell's redirections that close standard input, output and error.
+CLOSING = {0: "<&-", 1: ">&-", 2: "2>&-"}
 # Time given to a task that has ended to show or write anything more; a task that went on
 # would show its next dialog or line well within it.
 SETTLE_SECONDS = 3.0
@@ -180,7 +182,7 @@ class Run:
     def serve(self, routes):
         self.release = ReleaseServer(self.args.server, self.args.fixtures, self.work, routes)
 
-    def start(self, arguments=()):
+    def start(self, arguments=(), closed=()):
         home = os.path.join(self.work, "home")
         environment = {name: value for name, value in os.environ.items()
                        if name.lower() not in PROXY_VARIABLES}
@@ -190,10 +192,21 @@ class Run:
             "XDG_CONFIG_HOME": os.path.join(home, "config"), "TMPDIR": self.temp,
             # Xvfb has no GPU: WebKit's DMA-BUF renderer would leave the view unpainted.
             "WEBKIT_DISABLE_DMABUF_RENDERER": "1"})
+        if closed:
+            # As some launchers leave it: started with these standard descriptors closed.
+            closing = " ".join(CLOSING[descriptor] for descriptor in closed)
+            self.shell = subprocess.Popen(["sh", "-c", 'exec "$@" ' + closing, "sh",
+                                           self.args.shell, *arguments], env=environment)
+            return wait_for_window(MAIN_TITLE, self.shell)
         with open(self.stderr_path, "w") as stderr:
             self.shell = subprocess.Popen([self.args.shell, *arguments], env=environment,
                                           stderr=stderr, stdin=subprocess.DEVNULL)
         return wait_for_window(MAIN_TITLE, self.shell)
+
+    def descriptor_targets(self, descriptors):
+        """What the shell's descriptors lead to, read while it runs."""
+        return {descriptor: os.readlink("/proc/%d/fd/%d" % (self.shell.pid, descriptor))
+                for descriptor in descriptors}
 
     def stderr(self):
         with open(self.stderr_path, encoding="utf-8") as written:
@@ -248,7 +261,10 @@ class Run:
 
     def close_and_expect_exit(self, window):
         self.desktop.close(window)
-        status = self.shell.wait(timeout=30)
+        try:
+            status = self.shell.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            fail("the process did not end after its window was closed")
         check(status == 0, "closing the window ends the process with status 0")
 
     def stop(self):
@@ -427,6 +443,39 @@ def case_close_during_question(run):
     check(run.stderr() == "", "nothing is written to the standard error stream: %r" % run.stderr())
 
 
+def check_on_null_device(targets):
+    for descriptor, target in sorted(targets.items()):
+        check(target == os.devnull, "descriptor %d of the shell was on %s: %r"
+              % (descriptor, os.devnull, target))
+
+
+def closed_streams_check_failed(run, closed):
+    run.serve([{"path": MANIFEST_PATH, "body": "this is not JSON"}])
+    window = run.start(closed=closed)
+    run.wait_for_request(MANIFEST_PATH)
+    # The check's failure line goes nowhere; the window goes on as without it.
+    run.settled_without_dialog()
+    targets = run.descriptor_targets(closed)
+    run.close_and_expect_exit(window)
+    check_on_null_device(targets)
+
+
+def closed_streams_download_failed(run, closed):
+    run.serve([manifest_route("1.3.0", MISSING_PACKAGE_PATH, run.package.signature())])
+    window = run.start(closed=closed)
+    run.desktop.press(run.question(read=False), "Return")
+    report = wait_for_window(FAILURE_TITLE, run.shell)
+    dialog = run.desktop.wait_for_dialog(APPLICATION, run.shell)
+    check(texts(dialog) == ["Update failed to install: " + NOT_FOUND_TEXT],
+          "the failure report shows its text")
+    targets = run.descriptor_targets(closed)
+    run.desktop.press(report, "Return")
+    wait_window_gone(report)
+    run.settled_without_dialog()
+    run.close_and_expect_exit(window)
+    check_on_null_device(targets)
+
+
 CASES = {
     "no-update": case_no_update,
     "question-cancel": case_question_cancel,
@@ -440,6 +489,11 @@ CASES = {
     "unreachable": case_unreachable,
     "close-while-checking": case_close_while_checking,
     "close-during-question": case_close_during_question,
+    "closed-error-check-failed": lambda run: closed_streams_check_failed(run, [2]),
+    "closed-error-download-failed": lambda run: closed_streams_download_failed(run, [2]),
+    "closed-streams-check-failed": lambda run: closed_streams_check_failed(run, [0, 1, 2]),
+    "closed-streams-download-failed":
+        lambda run: closed_streams_download_failed(run, [0, 1, 2]),
 }
 
 
