@@ -19,8 +19,8 @@ import tempfile
 import threading
 import time
 
-from e2e_desktop import (Desktop, button_names, check, fail, texts, wait_for_window,
-                         wait_until, wait_window_gone, windows_titled)
+from e2e_desktop import (Desktop, button_names, check, fail, screen_size, texts,
+                         wait_for_window, wait_until, wait_window_gone, windows_titled)
 from page_server import PageServer
 
 RELEASE_PORT = 27811
@@ -45,6 +45,16 @@ PROXY_VARIABLES = {"all_proxy", "http_proxy", "https_proxy", "no_proxy"}
 LAUNCH_ARGUMENTS = ["--profile", "two words", "/flag"]
 # The shell's redirections that close standard input, output and error.
 CLOSING = {0: "<&-", 1: ">&-", 2: "2>&-"}
+# Nothing listens on this port in the test's own network namespace: a connection is refused.
+CLOSED_PORT = 27812
+ELLIPSIS = "\u2026"
+# A dialog lies on the screen, at least MIN_DIALOG_WIDTH wide, appears within
+# DIALOG_APPEARS_SECONDS of what it follows and closes within DIALOG_CLOSES_SECONDS of Escape.
+MIN_DIALOG_WIDTH = 300
+DIALOG_APPEARS_SECONDS = 5.0
+DIALOG_CLOSES_SECONDS = 3.0
+# A shortened text still shows at least this many of its first characters.
+MIN_SHOWN_CHARACTERS = 200
 # Time given to a task that has ended to show or write anything more; a task that went on
 # would show its next dialog or line well within it.
 SETTLE_SECONDS = 3.0
@@ -476,6 +486,97 @@ def closed_streams_download_failed(run, closed):
     check_on_null_device(targets)
 
 
+def check_dialog_on_screen(run, window, text):
+    """The dialog lies on the screen, at least MIN_DIALOG_WIDTH wide, with its buttons on the
+    screen and the beginning of the text: the text whole, or a beginning of it and the ellipsis.
+    Gives the dialog as read and the text it shows."""
+    screen_width, screen_height = screen_size()
+    x, y, width, height = run.desktop.geometry(window)
+    check(0 <= x and 0 <= y and x + width <= screen_width and y + height <= screen_height,
+          "the dialog (%dx%d at %d,%d) lies on the %dx%d screen"
+          % (width, height, x, y, screen_width, screen_height))
+    check(width >= MIN_DIALOG_WIDTH, "the dialog is %d px wide, at least %d"
+          % (width, MIN_DIALOG_WIDTH))
+    dialog = run.desktop.wait_for_dialog(APPLICATION, run.shell)
+    for shown in dialog["buttons"]:
+        check(shown["width"] > 0 and shown["height"] > 0 and 0 <= shown["x"]
+              and shown["x"] + shown["width"] <= screen_width and 0 <= shown["y"]
+              and shown["y"] + shown["height"] <= screen_height,
+              "the button %s lies on the screen: %s" % (shown["name"], shown))
+    shown = texts(dialog)
+    check(len(shown) == 1, "the dialog shows one text")
+    whole = shown[0] == text
+    beginning = shown[0].endswith(ELLIPSIS) and text.startswith(shown[0][:-len(ELLIPSIS)])
+    check(shown[0].startswith(text[:MIN_SHOWN_CHARACTERS]) and (whole or beginning),
+          "the dialog shows the text or its beginning with an ellipsis: %r" % shown[0][:80])
+    return dialog, shown[0]
+
+
+def close_with_escape(run, window):
+    run.desktop.press(window, "Escape")
+    pressed = time.monotonic()
+    wait_window_gone(window, DIALOG_CLOSES_SECONDS)
+    check(time.monotonic() - pressed <= DIALOG_CLOSES_SECONDS,
+          "the dialog closed within %s s of Escape" % DIALOG_CLOSES_SECONDS)
+
+
+def long_version_question(run, length):
+    version = "1.3.0-" + "x" * (length - len("1.3.0-"))
+    run.serve([manifest_route(version, PACKAGE_PATH, run.package.signature()),
+               {"path": PACKAGE_PATH, "body_file": run.package.path}])
+    window = run.start()
+    run.wait_for_request(MANIFEST_PATH)
+    answered = time.monotonic()
+    question = wait_for_window(QUESTION_TITLE, run.shell)
+    check(time.monotonic() - answered <= DIALOG_APPEARS_SECONDS,
+          "the question appeared within %s s of the manifest" % DIALOG_APPEARS_SECONDS)
+    text = QUESTION.replace("1.3.0", version)
+    dialog, shown = check_dialog_on_screen(run, question, text)
+    check(button_names(dialog) == ["Cancel", "OK"], "the question has Cancel and OK")
+    close_with_escape(run, question)
+    run.settled_without_dialog()
+    check(run.stderr() == "", "nothing is written to the standard error stream: %r"
+          % run.stderr()[:200])
+    check(not run.requested(PACKAGE_PATH), "nothing is downloaded")
+    run.close_and_expect_exit(window)
+    return shown
+
+
+def case_version_1000_characters(run):
+    shown = long_version_question(run, 1000)
+    check(not shown.endswith(ELLIPSIS), "the question's text is shown whole")
+
+
+def case_version_1000000_characters(run):
+    shown = long_version_question(run, 1000000)
+    check(shown.endswith(ELLIPSIS), "the question's text is shortened")
+
+
+def case_long_failure_text(run):
+    prefix = "https://127.0.0.1:%d/packages/" % CLOSED_PORT
+    address = prefix + "a" * (900000 - len(prefix))
+    text = "error sending request for url (%s)" % address
+    route = manifest_route("1.3.0", PACKAGE_PATH, run.package.signature())
+    route["json"]["platforms"]["linux-x86_64"]["url"] = address
+    run.serve([route])
+    window = run.start()
+    run.desktop.press(run.question(read=False), "Return")
+    answered = time.monotonic()
+    report = wait_for_window(FAILURE_TITLE, run.shell)
+    check(time.monotonic() - answered <= DIALOG_APPEARS_SECONDS,
+          "the failure report appeared within %s s of the answer" % DIALOG_APPEARS_SECONDS)
+    check(run.stderr() == "update install failed: %s\n" % text,
+          "the standard error stream has the whole line before the dialog")
+    dialog, shown = check_dialog_on_screen(run, report, "Update failed to install: " + text)
+    check(shown.endswith(ELLIPSIS), "the failure report's text is shortened")
+    check(button_names(dialog) == ["OK"], "the failure report has one OK button")
+    close_with_escape(run, report)
+    run.settled_without_dialog()
+    check(run.stderr() == "update install failed: %s\n" % text,
+          "exactly one line was written to the standard error stream")
+    run.close_and_expect_exit(window)
+
+
 CASES = {
     "no-update": case_no_update,
     "question-cancel": case_question_cancel,
@@ -494,6 +595,9 @@ CASES = {
     "closed-streams-check-failed": lambda run: closed_streams_check_failed(run, [0, 1, 2]),
     "closed-streams-download-failed":
         lambda run: closed_streams_download_failed(run, [0, 1, 2]),
+    "version-1000-characters": case_version_1000_characters,
+    "version-1000000-characters": case_version_1000000_characters,
+    "long-failure-text": case_long_failure_text,
 }
 
 
