@@ -1,4 +1,5 @@
 #include "platform/os/failed_allocation.hpp"
+#include "platform/os/standard_streams.hpp"
 #include "shell/shell_main.hpp"
 #include "shell/thread_setup.hpp"
 
@@ -67,6 +68,8 @@ void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept {
 }
 
 int main() {
+    // Before anything opens a descriptor: nothing of the program's own opens one before main.
+    zelvo::open_closed_standard_streams();
     zelvo::install_stack_overflow_report();
     zelvo::prepare_thread(std::string(zelvo::main_thread_name));
     zelvo::shell_main();

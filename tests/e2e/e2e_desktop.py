@@ -91,12 +91,24 @@ class Desktop:
         return subprocess.run([self.x_tool, "size", window], capture_output=True, text=True,
                               check=True).stdout.split()
 
+    def geometry(self, window):
+        """The window's place on the screen and its size: x, y, width, height."""
+        return [int(value) for value in subprocess.run(
+            [self.x_tool, "geometry", window], capture_output=True, text=True,
+            check=True).stdout.split()]
+
     def resize(self, window, width, height):
         subprocess.run(["xdotool", "windowsize", "--sync", window, str(width), str(height)],
                        check=True)
 
     def screenshot(self, path):
         subprocess.run(["import", "-window", "root", path], check=True)
+
+
+def screen_size():
+    width, height = subprocess.run(["xdotool", "getdisplaygeometry"], capture_output=True,
+                                   text=True, check=True).stdout.split()
+    return int(width), int(height)
 
 
 def texts(dialog):

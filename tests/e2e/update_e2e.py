@@ -19,8 +19,8 @@ import tempfile
 import threading
 import time
 
-from e2e_desktop import (Desktop, button_names, check, fail, texts, wait_for_window,
-                         wait_until, wait_window_gone, windows_titled)
+from e2e_desktop import (Desktop, button_names, check, fail, screen_size, texts,
+                         wait_for_window, wait_until, wait_window_gone, windows_titled)
 from page_server import PageServer
 
 RELEASE_PORT = 27811
@@ -43,6 +43,18 @@ UNREACHABLE_LINE = ("update check failed: error sending request for url (%s%s)\n
 # The shell reaches the local servers directly, whatever proxies the machine has.
 PROXY_VARIABLES = {"all_proxy", "http_proxy", "https_proxy", "no_proxy"}
 LAUNCH_ARGUMENTS = ["--profile", "two words", "/flag"]
+# The shell's redirections that close standard input, output and error.
+CLOSING = {0: "<&-", 1: ">&-", 2: "2>&-"}
+# Nothing listens on this port in the test's own network namespace: a connection is refused.
+CLOSED_PORT = 27812
+ELLIPSIS = "\u2026"
+# A dialog lies on the screen, at least MIN_DIALOG_WIDTH wide, appears within
+# DIALOG_APPEARS_SECONDS of what it follows and closes within DIALOG_CLOSES_SECONDS of Escape.
+MIN_DIALOG_WIDTH = 300
+DIALOG_APPEARS_SECONDS = 5.0
+DIALOG_CLOSES_SECONDS = 3.0
+# A shortened text still shows at least this many of its first characters.
+MIN_SHOWN_CHARACTERS = 200
 # Time given to a task that has ended to show or write anything more; a task that went on
 # would show its next dialog or line well within it.
 SETTLE_SECONDS = 3.0
@@ -180,7 +192,7 @@ class Run:
     def serve(self, routes):
         self.release = ReleaseServer(self.args.server, self.args.fixtures, self.work, routes)
 
-    def start(self, arguments=()):
+    def start(self, arguments=(), closed=()):
         home = os.path.join(self.work, "home")
         environment = {name: value for name, value in os.environ.items()
                        if name.lower() not in PROXY_VARIABLES}
@@ -190,10 +202,21 @@ class Run:
             "XDG_CONFIG_HOME": os.path.join(home, "config"), "TMPDIR": self.temp,
             # Xvfb has no GPU: WebKit's DMA-BUF renderer would leave the view unpainted.
             "WEBKIT_DISABLE_DMABUF_RENDERER": "1"})
+        if closed:
+            # As some launchers leave it: started with these standard descriptors closed.
+            closing = " ".join(CLOSING[descriptor] for descriptor in closed)
+            self.shell = subprocess.Popen(["sh", "-c", 'exec "$@" ' + closing, "sh",
+                                           self.args.shell, *arguments], env=environment)
+            return wait_for_window(MAIN_TITLE, self.shell)
         with open(self.stderr_path, "w") as stderr:
             self.shell = subprocess.Popen([self.args.shell, *arguments], env=environment,
                                           stderr=stderr, stdin=subprocess.DEVNULL)
         return wait_for_window(MAIN_TITLE, self.shell)
+
+    def descriptor_targets(self, descriptors):
+        """What the shell's descriptors lead to, read while it runs."""
+        return {descriptor: os.readlink("/proc/%d/fd/%d" % (self.shell.pid, descriptor))
+                for descriptor in descriptors}
 
     def stderr(self):
         with open(self.stderr_path, encoding="utf-8") as written:
@@ -248,7 +271,10 @@ class Run:
 
     def close_and_expect_exit(self, window):
         self.desktop.close(window)
-        status = self.shell.wait(timeout=30)
+        try:
+            status = self.shell.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            fail("the process did not end after its window was closed")
         check(status == 0, "closing the window ends the process with status 0")
 
     def stop(self):
@@ -427,6 +453,130 @@ def case_close_during_question(run):
     check(run.stderr() == "", "nothing is written to the standard error stream: %r" % run.stderr())
 
 
+def check_on_null_device(targets):
+    for descriptor, target in sorted(targets.items()):
+        check(target == os.devnull, "descriptor %d of the shell was on %s: %r"
+              % (descriptor, os.devnull, target))
+
+
+def closed_streams_check_failed(run, closed):
+    run.serve([{"path": MANIFEST_PATH, "body": "this is not JSON"}])
+    window = run.start(closed=closed)
+    run.wait_for_request(MANIFEST_PATH)
+    # The check's failure line goes nowhere; the window goes on as without it.
+    run.settled_without_dialog()
+    targets = run.descriptor_targets(closed)
+    run.close_and_expect_exit(window)
+    check_on_null_device(targets)
+
+
+def closed_streams_download_failed(run, closed):
+    run.serve([manifest_route("1.3.0", MISSING_PACKAGE_PATH, run.package.signature())])
+    window = run.start(closed=closed)
+    run.desktop.press(run.question(read=False), "Return")
+    report = wait_for_window(FAILURE_TITLE, run.shell)
+    dialog = run.desktop.wait_for_dialog(APPLICATION, run.shell)
+    check(texts(dialog) == ["Update failed to install: " + NOT_FOUND_TEXT],
+          "the failure report shows its text")
+    targets = run.descriptor_targets(closed)
+    run.desktop.press(report, "Return")
+    wait_window_gone(report)
+    run.settled_without_dialog()
+    run.close_and_expect_exit(window)
+    check_on_null_device(targets)
+
+
+def check_dialog_on_screen(run, window, text):
+    """The dialog lies on the screen, at least MIN_DIALOG_WIDTH wide, with its buttons on the
+    screen and the beginning of the text: the text whole, or a beginning of it and the ellipsis.
+    Gives the dialog as read and the text it shows."""
+    screen_width, screen_height = screen_size()
+    x, y, width, height = run.desktop.geometry(window)
+    check(0 <= x and 0 <= y and x + width <= screen_width and y + height <= screen_height,
+          "the dialog (%dx%d at %d,%d) lies on the %dx%d screen"
+          % (width, height, x, y, screen_width, screen_height))
+    check(width >= MIN_DIALOG_WIDTH, "the dialog is %d px wide, at least %d"
+          % (width, MIN_DIALOG_WIDTH))
+    dialog = run.desktop.wait_for_dialog(APPLICATION, run.shell)
+    for shown in dialog["buttons"]:
+        check(shown["width"] > 0 and shown["height"] > 0 and 0 <= shown["x"]
+              and shown["x"] + shown["width"] <= screen_width and 0 <= shown["y"]
+              and shown["y"] + shown["height"] <= screen_height,
+              "the button %s lies on the screen: %s" % (shown["name"], shown))
+    shown = texts(dialog)
+    check(len(shown) == 1, "the dialog shows one text")
+    whole = shown[0] == text
+    beginning = shown[0].endswith(ELLIPSIS) and text.startswith(shown[0][:-len(ELLIPSIS)])
+    check(shown[0].startswith(text[:MIN_SHOWN_CHARACTERS]) and (whole or beginning),
+          "the dialog shows the text or its beginning with an ellipsis: %r" % shown[0][:80])
+    return dialog, shown[0]
+
+
+def close_with_escape(run, window):
+    run.desktop.press(window, "Escape")
+    pressed = time.monotonic()
+    wait_window_gone(window, DIALOG_CLOSES_SECONDS)
+    check(time.monotonic() - pressed <= DIALOG_CLOSES_SECONDS,
+          "the dialog closed within %s s of Escape" % DIALOG_CLOSES_SECONDS)
+
+
+def long_version_question(run, length):
+    version = "1.3.0-" + "x" * (length - len("1.3.0-"))
+    run.serve([manifest_route(version, PACKAGE_PATH, run.package.signature()),
+               {"path": PACKAGE_PATH, "body_file": run.package.path}])
+    window = run.start()
+    run.wait_for_request(MANIFEST_PATH)
+    answered = time.monotonic()
+    question = wait_for_window(QUESTION_TITLE, run.shell)
+    check(time.monotonic() - answered <= DIALOG_APPEARS_SECONDS,
+          "the question appeared within %s s of the manifest" % DIALOG_APPEARS_SECONDS)
+    text = QUESTION.replace("1.3.0", version)
+    dialog, shown = check_dialog_on_screen(run, question, text)
+    check(button_names(dialog) == ["Cancel", "OK"], "the question has Cancel and OK")
+    close_with_escape(run, question)
+    run.settled_without_dialog()
+    check(run.stderr() == "", "nothing is written to the standard error stream: %r"
+          % run.stderr()[:200])
+    check(not run.requested(PACKAGE_PATH), "nothing is downloaded")
+    run.close_and_expect_exit(window)
+    return shown
+
+
+def case_version_1000_characters(run):
+    shown = long_version_question(run, 1000)
+    check(not shown.endswith(ELLIPSIS), "the question's text is shown whole")
+
+
+def case_version_1000000_characters(run):
+    shown = long_version_question(run, 1000000)
+    check(shown.endswith(ELLIPSIS), "the question's text is shortened")
+
+
+def case_long_failure_text(run):
+    prefix = "https://127.0.0.1:%d/packages/" % CLOSED_PORT
+    address = prefix + "a" * (900000 - len(prefix))
+    text = "error sending request for url (%s)" % address
+    route = manifest_route("1.3.0", PACKAGE_PATH, run.package.signature())
+    route["json"]["platforms"]["linux-x86_64"]["url"] = address
+    run.serve([route])
+    window = run.start()
+    run.desktop.press(run.question(read=False), "Return")
+    answered = time.monotonic()
+    report = wait_for_window(FAILURE_TITLE, run.shell)
+    check(time.monotonic() - answered <= DIALOG_APPEARS_SECONDS,
+          "the failure report appeared within %s s of the answer" % DIALOG_APPEARS_SECONDS)
+    check(run.stderr() == "update install failed: %s\n" % text,
+          "the standard error stream has the whole line before the dialog")
+    dialog, shown = check_dialog_on_screen(run, report, "Update failed to install: " + text)
+    check(shown.endswith(ELLIPSIS), "the failure report's text is shortened")
+    check(button_names(dialog) == ["OK"], "the failure report has one OK button")
+    close_with_escape(run, report)
+    run.settled_without_dialog()
+    check(run.stderr() == "update install failed: %s\n" % text,
+          "exactly one line was written to the standard error stream")
+    run.close_and_expect_exit(window)
+
+
 CASES = {
     "no-update": case_no_update,
     "question-cancel": case_question_cancel,
@@ -440,6 +590,14 @@ CASES = {
     "unreachable": case_unreachable,
     "close-while-checking": case_close_while_checking,
     "close-during-question": case_close_during_question,
+    "closed-error-check-failed": lambda run: closed_streams_check_failed(run, [2]),
+    "closed-error-download-failed": lambda run: closed_streams_download_failed(run, [2]),
+    "closed-streams-check-failed": lambda run: closed_streams_check_failed(run, [0, 1, 2]),
+    "closed-streams-download-failed":
+        lambda run: closed_streams_download_failed(run, [0, 1, 2]),
+    "version-1000-characters": case_version_1000_characters,
+    "version-1000000-characters": case_version_1000000_characters,
+    "long-failure-text": case_long_failure_text,
 }
 
 

@@ -1,5 +1,6 @@
 // Small X11 helper for the end-to-end tests: sends a window the window manager's close request
-// (WM_DELETE_WINDOW), which xdotool cannot, and reads its size and its minimum-size hint.
+// (WM_DELETE_WINDOW), which xdotool cannot, and reads its size, its place on the screen and its
+// minimum-size hint.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <cstdio>
@@ -30,6 +31,19 @@ int print_size(Display* display, Window window) {
     return EXIT_SUCCESS;
 }
 
+int print_geometry(Display* display, Window window) {
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, window, &attributes) == 0) {
+        return EXIT_FAILURE;
+    }
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, attributes.root, 0, 0, &x, &y, &child);
+    std::printf("%d %d %d %d\n", x, y, attributes.width, attributes.height);
+    return EXIT_SUCCESS;
+}
+
 int print_min_size(Display* display, Window window) {
     XSizeHints hints{};
     long supplied = 0;
@@ -46,7 +60,7 @@ int print_min_size(Display* display, Window window) {
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: x_window_tool close|size|min-size WINDOW-ID\n");
+        std::fprintf(stderr, "usage: x_window_tool close|size|geometry|min-size WINDOW-ID\n");
         return EXIT_FAILURE;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -61,6 +75,8 @@ int main(int argc, char** argv) {
         status = close_window(display, window);
     } else if (command == "size") {
         status = print_size(display, window);
+    } else if (command == "geometry") {
+        status = print_geometry(display, window);
     } else if (command == "min-size") {
         status = print_min_size(display, window);
     }

@@ -106,6 +106,20 @@ void add_kind_icon(GtkMessageDialog* dialog, DialogKind kind) {
     gtk_widget_show(icon);
 }
 
+// The message's lines break inside long words too: GTK keeps the dialog's lines within about
+// sixty characters, but never breaks a word, so one long word would widen the dialog past the
+// screen and push its buttons off it.
+void wrap_inside_words(GtkMessageDialog* dialog) {
+    GtkWidget* text_area = gtk_message_dialog_get_message_area(dialog);
+    GList* parts = gtk_container_get_children(GTK_CONTAINER(text_area));
+    for (GList* part = parts; part != nullptr; part = part->next) {
+        if (GTK_IS_LABEL(part->data)) {
+            gtk_label_set_line_wrap_mode(GTK_LABEL(part->data), PANGO_WRAP_WORD_CHAR);
+        }
+    }
+    g_list_free(parts);
+}
+
 void add_buttons(GtkDialog* dialog, const window_shell::DialogButtons& set) {
     for (const auto& button : dialog_button_layout(set)) {
         if (button.mnemonic) {
@@ -182,6 +196,7 @@ void GtkMessageDialogHost::start_dialog(window_shell::NativeDialogDescription de
     gtk_window_set_title(GTK_WINDOW(widget), description.title.c_str());
     gtk_window_set_position(GTK_WINDOW(widget),
                             owner ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
+    wrap_inside_words(GTK_MESSAGE_DIALOG(widget));
     add_kind_icon(GTK_MESSAGE_DIALOG(widget), description.level);
     add_buttons(GTK_DIALOG(widget), description.buttons);
     g_signal_connect_data(widget, "response", G_CALLBACK(on_response),

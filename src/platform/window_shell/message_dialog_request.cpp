@@ -2,6 +2,7 @@
 
 #include "platform/os/io_error.hpp"
 #include "platform/window_shell/app_manager.hpp"
+#include "platform/window_shell/dialog_message_text.hpp"
 #include "platform/window_shell/failure_report.hpp"
 
 #include <fmt/format.h>
@@ -91,7 +92,7 @@ void show_native_dialog(MessageDialogRequest request, std::optional<std::string>
 NativeDialogDescription convert_dialog_request(MessageDialogRequest request) {
     return NativeDialogDescription{
         .title = std::move(request.title),
-        .message = std::move(request.message),
+        .message = dialog_message_text(std::move(request.message)),
         .level = request.kind,
         .buttons = std::move(request.buttons),
         .owner = request.parent_window,

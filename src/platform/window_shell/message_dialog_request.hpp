@@ -40,7 +40,7 @@ void dispatch_dialog_to_main_thread(MessageDialogRequest request,
 void show_native_dialog(MessageDialogRequest request, std::optional<std::string> ok_label,
                         DialogAnswerSender sender);
 
-// What the backend shows for the request.
+// What the backend shows for the request: its message shortened to what a dialog lays out.
 NativeDialogDescription convert_dialog_request(MessageDialogRequest request);
 
 // The answer thread's body: waits for the dialog's result, turns it into the answer and sends

@@ -1,5 +1,6 @@
 #include "config/app_context.hpp"
 #include "fake_main_thread.hpp"
+#include "platform/window_shell/dialog_message_text.hpp"
 #include "platform/window_shell/dialog_service.hpp"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,29 @@ TEST(DialogRequest, ConversionCopiesEveryFieldTheBackendShows) {
     ASSERT_TRUE(description.owner);
     EXPECT_EQ(description.owner->window, &owner_window);
     EXPECT_EQ(description.owner->display, &owner_display);
+}
+
+TEST(DialogRequest, ConversionShortensALongMessageAndNothingElse) {
+    const std::string long_title(2 * dialog_message_limit, 't');
+    MessageDialogRequest request{
+        .shell_handle = shell_without_loop(),
+        .title = long_title,
+        .message = "Update failed to install: " + std::string(900'000, 'a'),
+        .buttons = buttons::OkCustom{std::string(2 * dialog_message_limit, 'b')},
+        .parent_window = std::nullopt,
+        .kind = DialogKind::information,
+    };
+
+    const NativeDialogDescription description = convert_dialog_request(std::move(request));
+
+    EXPECT_EQ(description.message,
+              dialog_message_text("Update failed to install: " + std::string(900'000, 'a')));
+    EXPECT_LE(description.message.size(), dialog_message_limit);
+    EXPECT_TRUE(description.message.starts_with("Update failed to install: aaa"));
+    EXPECT_EQ(description.title, long_title);
+    const auto* set = std::get_if<buttons::OkCustom>(&description.buttons);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->ok_label.size(), 2 * dialog_message_limit);
 }
 
 TEST(DialogRequest, WithoutParentWindowTheDialogHasNoOwner) {
