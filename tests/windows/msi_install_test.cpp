@@ -56,6 +56,19 @@ fs::path program_files() {
     return folder;
 }
 
+// Waits until the installation that was handed `run_marker` has recorded it, then checks what it
+// installed.
+void expect_installed_with(const std::wstring& run_marker) {
+    const auto deadline = std::chrono::steady_clock::now() + install_limit;
+    while (package_value(L"LaunchAppArgs") != run_marker &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(200ms);
+    }
+    EXPECT_EQ(package_value(L"LaunchAppArgs"), run_marker);
+    EXPECT_EQ(package_value(L"AutoLaunchApp"), L"True");
+    EXPECT_TRUE(fs::exists(program_files() / L"ZelvoTestPackage" / L"payload.txt"));
+}
+
 TEST(WindowsInstaller, InstallsTheHandedOverPackagePassively) {
     const fs::path scratch = test::make_scratch_folder(L"zelvo-msi");
     const fs::path package = scratch / L"Zelvo-1.3.0-updater-Qw3rT7" / L"Zelvo-1.3.0-installer.msi";
@@ -71,14 +84,7 @@ TEST(WindowsInstaller, InstallsTheHandedOverPackagePassively) {
         "\"";
     shell_open(msi_runner_path(), parameters);
 
-    const auto deadline = std::chrono::steady_clock::now() + install_limit;
-    while (package_value(L"LaunchAppArgs") != run_marker &&
-           std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(200ms);
-    }
-    EXPECT_EQ(package_value(L"LaunchAppArgs"), run_marker);
-    EXPECT_EQ(package_value(L"AutoLaunchApp"), L"True");
-    EXPECT_TRUE(fs::exists(program_files() / L"ZelvoTestPackage" / L"payload.txt"));
+    expect_installed_with(run_marker);
     std::error_code still_in_use;
     fs::remove_all(scratch, still_in_use);
 }
@@ -98,14 +104,7 @@ TEST(WindowsInstaller, InstallsThePackageThatTheHandOffWrote) {
     const fs::path probe = test::test_program_folder() / L"hand_off_probe.exe";
     EXPECT_EQ(test::run_command_line(L"\"" + probe.wstring() + L"\" " + run_marker, 60s), 0u);
 
-    const auto deadline = std::chrono::steady_clock::now() + install_limit;
-    while (package_value(L"LaunchAppArgs") != run_marker &&
-           std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(200ms);
-    }
-    EXPECT_EQ(package_value(L"LaunchAppArgs"), run_marker);
-    EXPECT_EQ(package_value(L"AutoLaunchApp"), L"True");
-    EXPECT_TRUE(fs::exists(program_files() / L"ZelvoTestPackage" / L"payload.txt"));
+    expect_installed_with(run_marker);
     // Windows Installer keeps files of its own in the temporary folder too.
     const std::wregex update_folder(L"Zelvo-1\\.3\\.0-updater-[A-Za-z0-9]{6}");
     std::vector<fs::path> written;
