@@ -604,6 +604,7 @@ def run_downloads_case(args):
             print("ok: " + what)
 
         def dialog_for(command):
+            wait_for(lambda: not save_dialogs(), "the earlier save dialog to close", shell.process)
             commands.put(command)
             return wait_for(save_dialogs, "a save dialog for %r" % command, shell.process)[0]
 
@@ -631,7 +632,7 @@ def run_downloads_case(args):
         dialog = dialog_for("attachment")
         chosen = os.path.join(elsewhere, "chosen.txt")
         keys(dialog, "key", "ctrl+a", "type", "--delay", "20", chosen)
-        keys(dialog, "key", "Return")
+        answer_and_wait_closed(dialog, "Return")
         expected["elsewhere"] = {"chosen.txt": ATTACHMENT_TEXT}
         wait_written("choosing a place writes exactly that file")
 
