@@ -326,7 +326,10 @@ class RunningShell:
     def close_window(self, args):
         window = find_window(self.process)
         x_tool(args, "close", window)
-        status = self.process.wait(timeout=RESULT_DEADLINE)
+        try:
+            status = self.process.wait(timeout=RESULT_DEADLINE)
+        except subprocess.TimeoutExpired:
+            fail("the process did not end after its window was closed")
         return status, self.process.stderr.read()
 
 
@@ -653,6 +656,34 @@ def run_downloads_case(args):
         status, _ = shell.close_window(args)
         check(status == 0, "closing the window ends the process with status 0")
 
+REPEATED_DOWNLOAD_SCRIPT = r"""
+setInterval(function () {
+  const link = document.createElement("a");
+  link.href = URL.createObjectURL(new Blob(["again"]));
+  link.download = "again.txt";
+  document.body.appendChild(link);
+  link.click();
+}, 200);
+fetch("/results", { method: "POST", body: JSON.stringify({ ready: true }) });
+"""
+
+
+def run_repeated_download_case(args):
+    """A page that starts a download again and again cannot keep the user from closing the window:
+    the save dialog is answered, the next one comes, and the window still closes with it open."""
+    with RunningShell(args.shell, {"/listings": script_page(REPEATED_DOWNLOAD_SCRIPT)}) as shell:
+        check(next_result(shell.server, shell.process) == {"ready": True}, "the page loaded")
+        before = files_under(shell.home.name, WEB_DATA_FOLDERS)
+        first = wait_for(save_dialogs, "a save dialog", shell.process)[0]
+        keys(first, "key", "Escape")
+        wait_for(lambda: save_dialogs() and save_dialogs() != [first], "the next save dialog",
+                 shell.process)
+        print("ok: the page's next download asks again")
+        status, _ = shell.close_window(args)
+        check(status == 0, "closing the window while a save dialog is open ends the process "
+              "with status 0")
+        check(files_under(shell.home.name, WEB_DATA_FOLDERS) == before, "no download was written")
+
 OVERFLOW_REPORT = "\nthread 'main' overflowed its stack\n"
 
 
@@ -792,6 +823,8 @@ def main():
         run_web_process_killed_case(args)
     elif args.case == "downloads":
         run_downloads_case(args)
+    elif args.case == "repeated-download":
+        run_repeated_download_case(args)
     elif args.case.startswith("fault-"):
         run_fault_case(args, args.case[len("fault-"):])
     else:

@@ -62,6 +62,8 @@ void on_save_answered(GtkNativeDialog* dialog, int response, void*) {
     g_object_unref(question.dialog);
 }
 
+// The dialog belongs to the window but is not modal: a page that starts one download after
+// another must not keep the user from closing the window.
 void ask_destination(WebKitDownload* download, const char* suggested_name) {
     GtkFileChooserNative* dialog =
         gtk_file_chooser_native_new(save_dialog_title, window_of(download),
@@ -70,7 +72,6 @@ void ask_destination(WebKitDownload* download, const char* suggested_name) {
     gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
     gtk_file_chooser_set_current_folder(chooser, download_folder());
     gtk_file_chooser_set_current_name(chooser, suggested_name);
-    gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
     g_signal_connect(dialog, "response", G_CALLBACK(on_save_answered), nullptr);
     open_question = {WEBKIT_DOWNLOAD(g_object_ref(download)), dialog};
     gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
