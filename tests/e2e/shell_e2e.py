@@ -795,6 +795,20 @@ def run_fault_case(args, fault):
         check(lines[3] == HINT_LINE and lines[4:] == [""], "the hint line ends the report")
 
 
+CASES = {
+    "window": run_window_case,
+    "hostile-messages": run_hostile_messages_case,
+    "unread-error-stream": run_unread_error_stream_case,
+    "script-heavy": run_script_heavy_case,
+    "stack-overflow": run_stack_overflow_case,
+    "loader-quiet": run_loader_quiet_case,
+    "redirect-to-file": run_redirect_to_file_case,
+    "web-process-killed": run_web_process_killed_case,
+    "downloads": run_downloads_case,
+    "repeated-download": run_repeated_download_case,
+}
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--shell", required=True)
@@ -805,28 +819,10 @@ def main():
     parser.add_argument("--artifacts", required=True)
     parser.add_argument("case")
     args = parser.parse_args()
-    if args.case == "window":
-        run_window_case(args)
-    elif args.case == "hostile-messages":
-        run_hostile_messages_case(args)
-    elif args.case == "unread-error-stream":
-        run_unread_error_stream_case(args)
-    elif args.case == "script-heavy":
-        run_script_heavy_case(args)
-    elif args.case == "stack-overflow":
-        run_stack_overflow_case(args)
-    elif args.case == "loader-quiet":
-        run_loader_quiet_case(args)
-    elif args.case == "redirect-to-file":
-        run_redirect_to_file_case(args)
-    elif args.case == "web-process-killed":
-        run_web_process_killed_case(args)
-    elif args.case == "downloads":
-        run_downloads_case(args)
-    elif args.case == "repeated-download":
-        run_repeated_download_case(args)
-    elif args.case.startswith("fault-"):
+    if args.case.startswith("fault-"):
         run_fault_case(args, args.case[len("fault-"):])
+    elif args.case in CASES:
+        CASES[args.case](args)
     else:
         fail("unknown case " + args.case)
 

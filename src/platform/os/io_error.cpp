@@ -56,6 +56,7 @@ constexpr std::string_view uncategorized_text = "uncategorized error";
 
 constexpr std::string_view os_error_template = "{} (os error {})";
 constexpr std::string_view at_path_infix = " at path ";
+constexpr std::string_view short_write_text = "failed to write whole buffer";
 
 std::string describe_without_path(const IoError& error) {
     if (error.os_code) {
@@ -181,6 +182,12 @@ IoError io_error_with_message(IoErrorKind kind, std::string message) {
 IoError io_error_with_path(IoError error, std::string path) {
     error.path = std::move(path);
     return error;
+}
+
+IoError io_error_of_short_write(std::string path) {
+    return io_error_with_path(
+        io_error_with_message(IoErrorKind::write_zero, std::string(short_write_text)),
+        std::move(path));
 }
 
 } // namespace zelvo

@@ -76,6 +76,9 @@ IoError io_error_of_kind(IoErrorKind kind);
 IoError io_error_with_message(IoErrorKind kind, std::string message);
 IoError io_error_with_path(IoError error, std::string path);
 
+// A write to the file at `path` that wrote nothing: "failed to write whole buffer".
+IoError io_error_of_short_write(std::string path);
+
 // POSIX systems: the error of an errno value, of its kind.
 IoError io_error_from_errno(int code);
 IoError io_error_from_errno(int code, std::string path);

@@ -1,16 +1,9 @@
 #include "platform/os/unique_fd.hpp"
 
 #include <cerrno>
-#include <string_view>
 #include <unistd.h>
 
 namespace zelvo {
-namespace {
-
-constexpr std::string_view write_zero_text = "failed to write whole buffer";
-
-} // namespace
-
 UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
     if (this != &other) {
         if (fd_ >= 0) {
@@ -48,9 +41,7 @@ std::expected<void, IoError> write_all(int fd, std::span<const std::uint8_t> byt
             return std::unexpected(io_error_from_errno(errno, path));
         }
         if (written == 0) {
-            return std::unexpected(io_error_with_path(
-                io_error_with_message(IoErrorKind::write_zero, std::string(write_zero_text)),
-                path));
+            return std::unexpected(io_error_of_short_write(path));
         }
         bytes = bytes.subspan(static_cast<std::size_t>(written));
     }

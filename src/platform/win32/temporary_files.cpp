@@ -17,7 +17,6 @@ using TemporaryPathFunction = DWORD(WINAPI*)(DWORD, LPWSTR);
 
 constexpr const wchar_t* kernel_module = L"kernel32.dll";
 constexpr const char* temporary_path_2_name = "GetTempPath2W";
-constexpr std::string_view write_zero_text = "failed to write whole buffer";
 constexpr std::size_t largest_write = 0x40000000;
 
 HANDLE handle_of(std::intptr_t handle) {
@@ -83,9 +82,7 @@ std::expected<void, IoError> NewFile::write_all(std::span<const std::uint8_t> by
                 win32::io_error_from_system_error(win32::last_system_error(), path_text(path_)));
         }
         if (written == 0) {
-            return std::unexpected(io_error_with_path(
-                io_error_with_message(IoErrorKind::write_zero, std::string(write_zero_text)),
-                path_text(path_)));
+            return std::unexpected(io_error_of_short_write(path_text(path_)));
         }
         bytes = bytes.subspan(written);
     }
